@@ -1,0 +1,52 @@
+// Authentication protocols of the user-based security model (RFC 3414):
+// key derivation from a password, key localisation, and the 96-bit HMAC.
+// Each protocol lives in a file of its own behind this interface; adding one
+// is one new file and one row in the table of find_auth_protocol.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace snmp {
+
+using Bytes = std::vector<uint8_t>;
+
+inline constexpr int kAuthNone = 1;
+inline constexpr int kAuthMd5 = 2;
+inline constexpr int kAuthSha = 3;
+
+inline constexpr size_t kAuthParamsLength = 12;  // HMAC-MD5-96, HMAC-SHA-96
+
+class AuthProtocol {
+ public:
+  virtual ~AuthProtocol() = default;
+  virtual int code() const = 0;
+  virtual const char* name() const = 0;
+  virtual size_t key_length() const = 0;  // the hash length: 16 MD5, 20 SHA-1
+
+  // hash(data) into out (key_length() octets).
+  virtual void hash(const uint8_t* data, size_t length, uint8_t* out) const = 0;
+
+  // Ku: the hash of 1,048,576 octets of the password repeated (RFC 3414 A.2).
+  // An empty password gives an empty key. Hashes in large blocks.
+  Bytes password_to_key(const uint8_t* password, size_t length) const;
+  // Kul = H(Ku || engineID || Ku).
+  Bytes localize_key(const Bytes& ku, const uint8_t* engine_id, size_t engine_id_length) const;
+
+  // HMAC with the localised key over the whole message, whose 12 octets at
+  // auth_offset must be zero; writes the first 12 octets of the HMAC there.
+  virtual void sign(const Bytes& key, uint8_t* message, size_t length,
+                    size_t auth_offset) const = 0;
+  // Checks the 12 octets at auth_offset in constant time; the message buffer
+  // is left as it was.
+  bool verify(const Bytes& key, const uint8_t* message, size_t length, size_t auth_offset) const;
+};
+
+// The protocol for an auth code (kAuthMd5, kAuthSha), or nullptr.
+const AuthProtocol* find_auth_protocol(int code);
+
+// Overwrites a key with zeros before it is released.
+void wipe(Bytes& key);
+
+}  // namespace snmp
