@@ -1,0 +1,46 @@
+#include "settool/outcome_report.h"
+
+#include <cstdio>
+
+#include "settool/exit_codes.h"
+#include "settool/outcome_texts.h"
+#include "snmp/smi.h"
+#include "snmp/status.h"
+
+namespace {
+
+void PrintReport(const Pdu& answer, Vb& vb) {
+  answer.get_vb(vb, 0);  // without a binding the request's stays
+  const char* reason = vb.valid() ? ReportOidText(vb.get_oid()) : "";
+  if (*reason == '\0') {
+    printf("%%Received a report pdu from remote host\n");
+  } else {
+    printf("%%Received a report pdu from remote host: %s\n", reason);
+  }
+  printf("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(),
+         SyntaxName(vb.get_syntax()), vb.get_printable_value().c_str());
+}
+
+}  // namespace
+
+int ReportSetOutcome(int status, const Pdu& answer, Vb& vb, bool quiet) {
+  if (status == snmp_status::kTimeout) {
+    printf("%%Failed to set value to SNMP variable. Timeout.\n");
+    return exit_code::kTimeout;
+  }
+  if (status >= 1 && status <= 18) {
+    printf("%%Failed to set value to SNMP variable. %s\n", ErrorStatusText(status));
+    return exit_code::kRefused;
+  }
+  if (status != snmp_status::kSuccess) {
+    printf("%%Failed to set value to SNMP variable, code=%d\n", status);
+    return exit_code::kRefused;
+  }
+  if (answer.get_type() == pdu_type::kReport) {
+    // A Report is the agent's refusal, never a confirmation.
+    PrintReport(answer, vb);
+    return exit_code::kRefused;
+  }
+  if (vb.valid() && !quiet) printf("OK\n");
+  return exit_code::kConfirmed;
+}
