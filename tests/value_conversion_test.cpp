@@ -41,7 +41,9 @@ TEST(ValueConversion, Int32TextIsStrict) {
   for (const IntCase& c : cases) {
     int32_t value = 12345;
     EXPECT_EQ(ParseInt32Text(c.text, value), c.accepted) << '"' << c.text << '"';
-    if (c.accepted) EXPECT_EQ(value, c.value) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 
@@ -67,7 +69,9 @@ TEST(ValueConversion, UInt32TextIsStrict) {
   for (const UintCase& c : cases) {
     uint32_t value = 12345;
     EXPECT_EQ(ParseUInt32Text(c.text, value), c.accepted) << '"' << c.text << '"';
-    if (c.accepted) EXPECT_EQ(value, c.value) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 
