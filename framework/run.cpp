@@ -1,0 +1,54 @@
+// CDovrel's life: construction, the run sequence, destruction.
+#include "framework/dovrel.h"
+#include "platform/socket_layer.h"
+
+namespace {
+
+enum ExitCode { kExitHelp = 0, kExitBadArguments = 1, kExitSocketStartup = 2 };
+
+// -?, /?, -h, /h, -H or /H, and nothing else.
+bool IsHelpRequest(const char* argument) {
+  const bool prefix = argument[0] == '-' || argument[0] == '/';
+  const char letter = prefix ? argument[1] : '\0';
+  const bool help_letter = letter == '?' || letter == 'h' || letter == 'H';
+  return help_letter && argument[2] == '\0';
+}
+
+}  // namespace
+
+CDovrel::CDovrel() : m_console(platform::GetStandardOutput()) {}
+
+CDovrel::~CDovrel() { platform::FlushStandardOutput(m_console); }
+
+// A placeholder registration; every real tool replaces it.
+void CDovrel::DefineParameters() {
+  m_known[""] = true;
+  m_defaults.emplace_back("", "");
+  m_obligatory.emplace_back("", "");
+}
+
+int CDovrel::Run(int argc, const char* const* argv) {
+  if (argc < m_minArgs) {
+    PrintHelp();
+    return kExitBadArguments;
+  }
+  if (argc > 1 && IsHelpRequest(argv[1])) {
+    PrintHelp();
+    return kExitHelp;
+  }
+  const int startup_error = platform::StartSocketLayer();
+  if (startup_error != 0) {
+    ReportError("%Failed to initialize Windows Sockets", startup_error);
+    return kExitSocketStartup;
+  }
+  DefineParameters();
+  ParseCommandLine(argc, argv);
+  m_quiet = m_parsed.count("q") != 0;
+  OnParametersParsed();
+  PrintBanner();
+  ReportWrongParameters();
+  int result = kExitBadArguments;
+  if (ValidateParameters()) result = Execute();
+  platform::StopSocketLayer();
+  return result;
+}

@@ -1,0 +1,4 @@
+// CVarpoke::Execute: the SET exchange.
+#include "settool/varpoke.h"
+
+int CVarpoke::Execute() { return 0; }

@@ -1,0 +1,180 @@
+// CVarpoke::CheckParameter: one handler per option. Each stores its value in
+// the settings or prints the option's message and answers false.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "settool/varpoke.h"
+
+namespace {
+
+using OptionHandler = bool (*)(SetSettings& settings, const std::string& value);
+
+struct OptionCheck {
+  const char* name;
+  OptionHandler handler;
+};
+
+struct Keyword {
+  const char* text;
+  int32_t code;
+};
+
+bool Reject(const char* message) {
+  fputs(message, stdout);
+  return false;
+}
+
+bool EqualsIgnoringCase(const std::string& text, const char* keyword) {
+  if (text.size() != strlen(keyword)) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != keyword[i]) return false;
+  }
+  return true;
+}
+
+// The code of the first keyword that the text matches, ignoring case.
+template <size_t N>
+bool FindKeyword(const Keyword (&keywords)[N], const std::string& text, int32_t& code) {
+  for (const Keyword& keyword : keywords) {
+    if (EqualsIgnoringCase(text, keyword.text)) {
+      code = keyword.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Canonical decimal text (no sign, blank or leading zero) of 1..upper_bound.
+bool ParseBoundedNumber(const std::string& text, int32_t upper_bound, int32_t& number) {
+  long long converted = strtoll(text.c_str(), nullptr, 10);
+  if (converted > std::numeric_limits<int32_t>::max()) converted = std::numeric_limits<int32_t>::max();
+  if (converted < std::numeric_limits<int32_t>::min()) converted = std::numeric_limits<int32_t>::min();
+  char canonical[16];
+  snprintf(canonical, sizeof canonical, "%lld", converted);
+  if (text != canonical || converted < 1 || converted > upper_bound) return false;
+  number = static_cast<int32_t>(converted);
+  return true;
+}
+
+template <std::string SetSettings::*field>
+bool StoreText(SetSettings& settings, const std::string& value) {
+  settings.*field = value;
+  return true;
+}
+
+bool CheckPort(SetSettings& settings, const std::string& value) {
+  if (ParseBoundedNumber(value, 65535, settings.m_port)) return true;
+  return Reject("%Invalid parameter: remote port (-p). Must be number 1-65535.\n");
+}
+
+bool CheckTimeout(SetSettings& settings, const std::string& value) {
+  if (ParseBoundedNumber(value, 600, settings.m_timeout)) return true;
+  return Reject("%Invalid parameter: SNMP timeout (-t). Must be number 1-600.\n");
+}
+
+bool CheckVersion(SetSettings& settings, const std::string& value) {
+  static constexpr Keyword kVersions[] = {
+      {"1", version1}, {"2", version2c}, {"2c", version2c}, {"2C", version2c}, {"3", version3}};
+  for (const Keyword& version : kVersions) {
+    if (value == version.text) {
+      settings.m_snmpVersion = version.code;
+      return true;
+    }
+  }
+  return Reject("%Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3.\n");
+}
+
+bool CheckAuthProtocol(SetSettings& settings, const std::string& value) {
+  static constexpr Keyword kProtocols[] = {{"md5", snmp::kAuthMd5}, {"sha", snmp::kAuthSha}};
+  if (FindKeyword(kProtocols, value, settings.m_authProtocol)) return true;
+  return Reject("%Invalid parameter: authentication protocol (-ap). Possible: MD5 or SHA.\n");
+}
+
+bool CheckPrivProtocol(SetSettings& settings, const std::string& value) {
+  static constexpr Keyword kProtocols[] = {
+      {"des", snmp::kPrivDes},       {"idea", snmp::kPrivIdea},     {"aes128", snmp::kPrivAes128},
+      {"aes192", snmp::kPrivAes192}, {"aes256", snmp::kPrivAes256}, {"3des", snmp::kPriv3Des}};
+  if (FindKeyword(kProtocols, value, settings.m_privProtocol)) return true;
+  return Reject(
+      "%Invalid parameter: privacy protocol (-pp). Possible: DES, IDEA, AES128, AES192, or "
+      "AES256.\n");
+}
+
+bool CheckValueType(SetSettings& settings, const std::string& value) {
+  static constexpr Keyword kTypes[] = {{"str", kValueStr}, {"int", kValueInt}, {"uint", kValueUint},
+                                       {"oid", kValueOid}, {"hex", kValueHex}, {"ip", kValueIp}};
+  int32_t code = kValueStr;
+  if (!FindKeyword(kTypes, value, code)) {
+    return Reject("%Invalid parameter: variable type (-tp). Possible: int,uint,str,hex,oid,ip\n");
+  }
+  settings.m_valueType = static_cast<ValueType>(code);
+  return true;
+}
+
+// Empty text keeps the field; otherwise strict hexadecimal pairs.
+bool StoreHexBytes(OctetStr& field, const std::string& value) {
+  if (value.empty()) return true;
+  OctetStr bytes = OctetStr::from_hex_string(OctetStr(value));
+  if (!bytes.valid()) return false;
+  field = bytes;
+  return true;
+}
+
+bool CheckEngineId(SetSettings& settings, const std::string& value) {
+  if (StoreHexBytes(settings.m_engineId, value)) return true;
+  return Reject("%Invalid parameter: engine ID (-ei). Format: hexadecimal string.\n");
+}
+
+bool CheckContextEngineId(SetSettings& settings, const std::string& value) {
+  if (StoreHexBytes(settings.m_contextEngineId, value)) return true;
+  return Reject("%Invalid parameter: context engine ID (-ce). Format: hexadecimal string.\n");
+}
+
+bool CheckOid(SetSettings& settings, const std::string& value) {
+  const bool leading_dot = !value.empty() && value[0] == '.';
+  settings.m_oidText = leading_dot ? value.substr(1) : value;
+  settings.m_oid = Oid(settings.m_oidText);
+  if (settings.m_oid.valid()) return true;
+  return Reject("%Invalid parameter: object identifier (OID) (-o). Example: .1.3.6.1.2.1.1.1.0\n");
+}
+
+// Resolves a host name on the spot (blocking).
+bool CheckRemoteHost(SetSettings& settings, const std::string& value) {
+  settings.m_host = value;
+  settings.m_address = UdpAddress(settings.m_host);
+  if (settings.m_address.valid()) return true;
+  return Reject("%Invalid parameter: name or address of remote host (-r).\n");
+}
+
+constexpr OptionCheck kOptionChecks[] = {
+    {"r", CheckRemoteHost},
+    {"p", CheckPort},
+    {"t", CheckTimeout},
+    {"v", CheckVersion},
+    {"c", StoreText<&SetSettings::m_community>},
+    {"sn", StoreText<&SetSettings::m_securityName>},
+    {"ap", CheckAuthProtocol},
+    {"aw", StoreText<&SetSettings::m_authPassword>},
+    {"pp", CheckPrivProtocol},
+    {"pw", StoreText<&SetSettings::m_privPassword>},
+    {"ei", CheckEngineId},
+    {"ce", CheckContextEngineId},
+    {"cn", StoreText<&SetSettings::m_contextName>},
+    {"val", StoreText<&SetSettings::m_valueText>},
+    {"tp", CheckValueType},
+    {"o", CheckOid},
+};
+
+}  // namespace
+
+// Options without a handler here ("q") are accepted as they are.
+bool CVarpoke::CheckParameter(const std::string& name, const std::string& value) {
+  for (const OptionCheck& option : kOptionChecks) {
+    if (name == option.name) return option.handler(m_settings, value);
+  }
+  return true;
+}

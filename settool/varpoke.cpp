@@ -1,0 +1,63 @@
+// CVarpoke: identity, the options it registers, and the checks that span them.
+#include "settool/varpoke.h"
+
+#include <cstdio>
+
+namespace {
+
+struct OptionRegistration {
+  const char* name;
+  bool takes_value;
+};
+
+// Registration order; the parser looks them up by name.
+constexpr OptionRegistration kOptions[] = {
+    {"q", false},  {"r", true},  {"p", true},  {"t", true},   {"v", true},   {"c", true},
+    {"sn", true},  {"ap", true}, {"aw", true}, {"pp", true},  {"pw", true},  {"ei", true},
+    {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true},
+};
+
+// Reported in this order when missing.
+constexpr const char* kObligatory[][2] = {
+    {"r", "Name or address of remote host"},
+    {"o", "Object ID of SNMP variable"},
+    {"val", "Value of SNMP variable"},
+};
+
+}  // namespace
+
+CVarpoke::CVarpoke() {
+  m_toolName = "Varpoke";
+  m_version = "1.01";
+  m_exeName = "Varpoke.exe";
+  m_minArgs = 2;
+}
+
+CVarpoke::~CVarpoke() = default;
+
+void CVarpoke::DefineParameters() {
+  for (const OptionRegistration& option : kOptions) m_known[option.name] = option.takes_value;
+  for (const auto& entry : kObligatory) m_obligatory.emplace_back(entry[0], entry[1]);
+}
+
+bool CVarpoke::PreCheck() { return true; }
+
+// Security asked for must not be dropped silently: privacy and authentication
+// only exist in version 3, and privacy needs authentication.
+bool CVarpoke::PostCheck() {
+  const bool version3_request = m_settings.m_snmpVersion == version3;
+  const bool privacy_asked = m_settings.m_privProtocol != snmp::kPrivNone;
+  const bool authentication_asked = m_settings.m_authProtocol != snmp::kAuthNone;
+  if (privacy_asked && (!version3_request || !authentication_asked)) {
+    fputs("%Invalid parameter: privacy protocol (-pp) needs SNMP version 3 (-v:3) and an "
+          "authentication protocol (-ap).\n",
+          stdout);
+    return false;
+  }
+  if (authentication_asked && !version3_request) {
+    fputs("%Invalid parameter: authentication protocol (-ap) needs SNMP version 3 (-v:3).\n",
+          stdout);
+    return false;
+  }
+  return true;
+}
