@@ -10,8 +10,8 @@
 #include "snmp/smi.h"
 
 // The value part of a binding. `syntax` is the BER tag (smi::k...); `integer`
-// holds INTEGER (as signed), Counter32, Gauge32, TimeTicks and Counter64;
-// `octets` holds OCTET STRING, Opaque, BITS and IpAddress (4 octets); `oid`
+// holds INTEGER (as signed), Counter32, Gauge32 and TimeTicks; `counter64`
+// holds Counter64; `octets` holds OCTET STRING, Opaque, BITS and IpAddress (4 octets); `oid`
 // holds OBJECT IDENTIFIER. Null and the exceptions carry nothing.
 struct SmiValue {
   uint8_t syntax = smi::kNull;
