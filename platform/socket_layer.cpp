@@ -3,17 +3,17 @@
 namespace platform {
 namespace {
 
-int NativeStartup() { return 0; }
-
 // Constant-initialised: no work before main.
-SocketStartupRoutine g_startup = nullptr;
+SocketLayerRoutines g_routines;
 
 }  // namespace
 
-int StartSocketLayer() { return g_startup != nullptr ? g_startup() : NativeStartup(); }
+int StartSocketLayer() { return g_routines.startup != nullptr ? g_routines.startup() : 0; }
 
-void StopSocketLayer() {}
+void StopSocketLayer() {
+  if (g_routines.cleanup != nullptr) g_routines.cleanup();
+}
 
-void SetSocketStartupRoutine(SocketStartupRoutine routine) { g_startup = routine; }
+void SetSocketLayerRoutines(const SocketLayerRoutines& routines) { g_routines = routines; }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // Start-up and release of the socket layer around a tool run.
 //
-// POSIX sockets need no start-up, so StartSocketLayer succeeds unless a test
-// has installed a replacement to drive the failure path.
+// POSIX sockets need no start-up, so StartSocketLayer succeeds and
+// StopSocketLayer does nothing, unless a test has put its own routines in
+// their place to drive the failure path and watch the release.
 #pragma once
 
 namespace platform {
@@ -10,8 +11,11 @@ namespace platform {
 int StartSocketLayer();
 void StopSocketLayer();
 
-// For tests only: replaces the start-up routine (null restores the real one).
-using SocketStartupRoutine = int (*)();
-void SetSocketStartupRoutine(SocketStartupRoutine routine);
+// For tests only. A null routine stands for the platform's own.
+struct SocketLayerRoutines {
+  int (*startup)() = nullptr;
+  void (*cleanup)() = nullptr;
+};
+void SetSocketLayerRoutines(const SocketLayerRoutines& routines);
 
 }  // namespace platform
