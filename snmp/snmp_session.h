@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "snmp/pdu.h"
 #include "snmp/target.h"
+#include "snmp/udp_transport.h"
 
 class Snmp {
  public:
@@ -13,7 +15,7 @@ class Snmp {
   // snmp_status::kSessionOk, or kSessionSocketFailed with the errno kept for
   // get_socket_error().
   Snmp(int& status, uint16_t port = 0, bool ipv6 = false);
-  ~Snmp();
+  ~Snmp() = default;
   Snmp(const Snmp&) = delete;
   Snmp& operator=(const Snmp&) = delete;
 
@@ -30,11 +32,15 @@ class Snmp {
 
   // errno recorded when creating or binding the socket failed, else 0.
   int get_socket_error() const { return m_socket_error; }
+  // The local UDP port of the session's socket (0 when it is not open).
+  uint16_t get_local_port() const { return m_transport.local_port(); }
 
  private:
   int request(uint8_t type, Pdu& pdu, const SnmpTarget& target);
+  int request_community(uint8_t type, Pdu& pdu, const CTarget& target);
 
-  int m_socket = -1;
+  snmp::UdpTransport m_transport;
+  std::vector<uint8_t> m_receive_buffer;
+  std::vector<uint8_t> m_message;
   int m_socket_error = 0;
-  bool m_ipv6 = false;
 };

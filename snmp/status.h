@@ -35,6 +35,7 @@ inline constexpr int kDiscoveryFailed = -1407;      // the answer to discovery c
 inline constexpr int kEncryptionFailed = -1408;
 inline constexpr int kNotInTimeWindow = -1409;      // still out of the time window after resynchronising
 inline constexpr int kEngineAlreadyExists = -1410;  // a second v3MP was constructed in this process
+inline constexpr int kUnsupportedSecurityModel = -1411; // the UTarget's security model is not 3 (USM)
 
 // Status of the v3MP constructor.
 inline constexpr int kMpOk = -1401;

@@ -3,6 +3,9 @@
 // remote engines it has learnt.
 #pragma once
 
+#include <cstdint>
+
+#include "snmp/engine_table.h"
 #include "snmp/octet_str.h"
 #include "snmp/usm.h"
 
@@ -17,7 +20,21 @@ class v3MP {
 
   USM* get_usm();
   const OctetStr& get_local_engine_id() const;
+  unsigned int get_engine_boots() const { return m_engine_boots; }
+
+  snmp::EngineTable& engine_table() { return m_engines; }
+  // The salt for the next encryption: a counter that starts at a random value
+  // at first use and goes up by one for every message.
+  uint64_t next_salt();
 
   // The process's engine, or nullptr.
   static v3MP* I;
+
+ private:
+  OctetStr m_local_engine_id;
+  unsigned int m_engine_boots;
+  USM m_usm;
+  snmp::EngineTable m_engines;
+  bool m_salt_started = false;
+  uint64_t m_salt = 0;
 };
