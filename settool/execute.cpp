@@ -1,4 +1,106 @@
-// CVarpoke::Execute: the SET exchange.
-#include "settool/varpoke.h"
+// CVarpoke::Execute: the SET exchange, from the settings to the outcome.
+#include <cstdint>
 
-int CVarpoke::Execute() { return 0; }
+#include "settool/exit_codes.h"
+#include "settool/outcome_report.h"
+#include "settool/value_conversion.h"
+#include "settool/varpoke.h"
+#include "snmp/pdu.h"
+#include "snmp/snmp_session.h"
+#include "snmp/status.h"
+#include "snmp/target.h"
+#include "snmp/usm.h"
+#include "snmp/v3mp.h"
+#include "snmp/vb.h"
+
+namespace {
+
+const char kLocalEngineId[] = "Varpoke";
+constexpr unsigned int kEngineBoots = 0;
+constexpr int kUserBasedSecurityModel = 3;
+
+int SecurityLevel(int32_t auth_protocol, int32_t priv_protocol) {
+  if (auth_protocol == snmp::kAuthNone) return 1;  // noAuthNoPriv
+  return priv_protocol == snmp::kPrivNone ? 2 : 3; // authNoPriv, authPriv
+}
+
+void AddUser(v3MP& engine, const SetSettings& settings) {
+  engine.get_usm()->add_usm_user(OctetStr(settings.m_securityName), settings.m_authProtocol,
+                                 settings.m_privProtocol, OctetStr(settings.m_authPassword),
+                                 OctetStr(settings.m_privPassword));
+}
+
+void ConfigureCommon(SnmpTarget& target, const SetSettings& settings) {
+  target.set_version(settings.m_snmpVersion);
+  target.set_retry(0);
+  target.set_timeout(static_cast<unsigned long>(settings.m_timeout) * 100);
+}
+
+void ConfigureUserTarget(UTarget& target, Pdu& pdu, const SetSettings& settings) {
+  ConfigureCommon(target, settings);
+  target.set_security_model(kUserBasedSecurityModel);
+  target.set_security_name(OctetStr(settings.m_securityName));
+  if (settings.m_engineId.valid()) target.set_engine_id(settings.m_engineId);
+  pdu.set_security_level(SecurityLevel(settings.m_authProtocol, settings.m_privProtocol));
+  pdu.set_context_name(OctetStr(settings.m_contextName));
+  if (settings.m_contextEngineId.valid()) pdu.set_context_engine_id(settings.m_contextEngineId);
+}
+
+void ConfigureCommunityTarget(CTarget& target, const SetSettings& settings) {
+  ConfigureCommon(target, settings);
+  target.set_writecommunity(OctetStr(settings.m_community));
+  target.set_readcommunity(OctetStr(settings.m_community));
+}
+
+}  // namespace
+
+int CVarpoke::Execute() {
+  Snmp::socket_startup();
+  const bool ipv6 = m_settings.m_address.get_ip_version() == version_ipv6;
+  int session_status = snmp_status::kSessionOk;
+  Snmp snmp(session_status, 0, ipv6);
+  int result = exit_code::kStartupFailed;
+  if (session_status != snmp_status::kSessionOk) {
+    ReportError("%Initialization failed", snmp.get_socket_error());
+  } else {
+    result = ExchangeSet(snmp);
+  }
+  Snmp::socket_cleanup();
+  return result;
+}
+
+int CVarpoke::ExchangeSet(Snmp& snmp) {
+  // The process's one SNMPv3 engine, made for every version; it lives until
+  // the process ends.
+  int engine_status = snmp_status::kMpOk;
+  v3MP* engine = new v3MP(OctetStr(kLocalEngineId), kEngineBoots, engine_status);
+  if (engine_status == snmp_status::kMpOk && m_settings.m_snmpVersion == version3) {
+    AddUser(*engine, m_settings);
+  }
+  if (engine_status != snmp_status::kMpOk) {
+    ReportError("%Protocol initialization failed", 0);
+    return exit_code::kStartupFailed;
+  }
+
+  Pdu pdu;
+  Vb vb;
+  vb.set_oid(m_settings.m_oid);
+  if (!SetBindingValue(vb, m_settings.m_valueType, m_settings.m_valueText) || !vb.valid()) {
+    ReportError("Invalid parameter: variable value (-val).", 0);
+    return exit_code::kInvalidValue;
+  }
+  pdu += vb;
+
+  m_settings.m_address.set_port(static_cast<uint16_t>(m_settings.m_port & 0xFFFF));
+  CTarget community_target(m_settings.m_address);
+  UTarget user_target(m_settings.m_address);
+  int status;
+  if (m_settings.m_snmpVersion == version3) {
+    ConfigureUserTarget(user_target, pdu, m_settings);
+    status = snmp.set(pdu, user_target);
+  } else {
+    ConfigureCommunityTarget(community_target, m_settings);
+    status = snmp.set(pdu, community_target);
+  }
+  return ReportSetOutcome(status, pdu, vb, m_quiet);
+}

@@ -12,6 +12,8 @@
 #include "snmp/privacy_protocol.h"
 #include "snmp/target.h"
 
+class Snmp;
+
 // How the value text becomes the SNMP value sent (-tp).
 enum ValueType : int32_t {
   kValueStr = 0,   // the text's bytes, OCTET STRING
@@ -63,5 +65,8 @@ class CVarpoke : public CDovrel {
   int Execute() override;
 
  private:
+  // The SET on an open session: engine, binding, target, request, outcome.
+  int ExchangeSet(Snmp& snmp);
+
   SetSettings m_settings;
 };
