@@ -20,12 +20,6 @@ union AesState {
   aes256_ctx aes256;
 };
 
-void put_big_endian(uint64_t value, size_t octets, uint8_t* out) {
-  for (size_t index = 0; index < octets; ++index) {
-    out[index] = static_cast<uint8_t>(value >> (8 * (octets - 1 - index)));
-  }
-}
-
 class AesPrivacyProtocol final : public PrivacyProtocol {
  public:
   AesPrivacyProtocol(int code, const char* name, const nettle_cipher& algorithm)

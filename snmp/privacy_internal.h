@@ -71,8 +71,13 @@ class DesStylePrivacyProtocol : public PrivacyProtocol {
   virtual BlockCipher key_cipher(const uint8_t* key, DesStyleCipherState& state) const = 0;
 
  private:
-  const uint8_t* pre_iv(const Bytes& key) const { return key.data() + key.size() - kPrivParamsLength; }
+  static const uint8_t* pre_iv(const Bytes& key) {
+    return key.data() + key.size() - kPrivParamsLength;
+  }
 };
+
+// Writes the low `octets` octets of value, most significant first.
+void put_big_endian(uint64_t value, size_t octets, uint8_t* out);
 
 // The leading `length` octets of a key (all of it when shorter).
 Bytes leading_octets(const Bytes& key, size_t length);

@@ -12,15 +12,12 @@
 #include "snmp/privacy_internal.h"
 
 namespace snmp {
-namespace {
 
-void put_big_endian_32(uint32_t value, uint8_t* out) {
-  for (int shift = 24, index = 0; shift >= 0; shift -= 8, ++index) {
-    out[index] = static_cast<uint8_t>(value >> shift);
+void put_big_endian(uint64_t value, size_t octets, uint8_t* out) {
+  for (size_t index = 0; index < octets; ++index) {
+    out[index] = static_cast<uint8_t>(value >> (8 * (octets - 1 - index)));
   }
 }
-
-}  // namespace
 
 void encrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv,
                      const uint8_t* in, size_t length, Bytes& out) {
@@ -56,8 +53,8 @@ bool DesStylePrivacyProtocol::encrypt(const Bytes& key, const PrivacyContext& co
   DesStyleCipherState state;
   WipeOnExit<DesStyleCipherState> wipe_state(state);
   const BlockCipher cipher = key_cipher(key.data(), state);
-  put_big_endian_32(context.engine_boots, privacy_parameters);
-  put_big_endian_32(static_cast<uint32_t>(salt), privacy_parameters + 4);
+  put_big_endian(context.engine_boots, 4, privacy_parameters);
+  put_big_endian(static_cast<uint32_t>(salt), 4, privacy_parameters + 4);
   uint8_t iv[kPrivParamsLength];
   memxor3(iv, pre_iv(key), privacy_parameters, kPrivParamsLength);
   encrypt_chained(cipher, chaining(), iv, plaintext, length, ciphertext);
