@@ -8,6 +8,13 @@ bool is_exception(uint8_t tag) {
   return tag == smi::kNoSuchObject || tag == smi::kNoSuchInstance || tag == smi::kEndOfMibView;
 }
 
+SmiValue empty_value(uint8_t syntax, bool valid) {
+  SmiValue value;
+  value.syntax = syntax;
+  value.valid = valid;
+  return value;
+}
+
 // Dotted form of a 4-octet IpAddress value; hexadecimal for any other length.
 std::string printable_ip_value(const OctetStr& octets) {
   if (octets.len() != 4) return octets.get_printable_hex();
@@ -22,43 +29,36 @@ std::string printable_ip_value(const OctetStr& octets) {
 }  // namespace
 
 void Vb::set_value(const OctetStr& value) {
-  SmiValue smi_value;
-  smi_value.syntax = smi::kOctetString;
+  SmiValue smi_value = empty_value(smi::kOctetString, value.valid());
   smi_value.octets = value;
-  smi_value.valid = value.valid();
   set_value(smi_value);
 }
 
 void Vb::set_value(const char* text) { set_value(OctetStr(text)); }
 
 void Vb::set_value(const SnmpInt32& value) {
-  SmiValue smi_value;
-  smi_value.syntax = smi::kInteger;
+  SmiValue smi_value = empty_value(smi::kInteger, true);
   smi_value.integer = value.value();
   set_value(smi_value);
 }
 
 void Vb::set_value(const SnmpUInt32& value) {
-  SmiValue smi_value;
-  smi_value.syntax = smi::kGauge32;
+  SmiValue smi_value = empty_value(smi::kGauge32, true);
   smi_value.integer = value.value();
   set_value(smi_value);
 }
 
 void Vb::set_value(const Oid& value) {
-  SmiValue smi_value;
-  smi_value.syntax = smi::kOid;
+  SmiValue smi_value = empty_value(smi::kOid, value.valid());
   smi_value.oid = value;
-  smi_value.valid = value.valid();
   set_value(smi_value);
 }
 
 // An SNMP IpAddress holds exactly four octets, so only IPv4 is a valid value.
 void Vb::set_value(const IpAddress& value) {
-  SmiValue smi_value;
-  smi_value.syntax = smi::kIpAddress;
-  smi_value.valid = value.valid() && value.get_ip_version() == version_ipv4;
-  if (smi_value.valid) smi_value.octets = OctetStr(value.octets(), 4);
+  const bool ipv4 = value.valid() && value.get_ip_version() == version_ipv4;
+  SmiValue smi_value = empty_value(smi::kIpAddress, ipv4);
+  if (ipv4) smi_value.octets = OctetStr(value.octets(), 4);
   set_value(smi_value);
 }
 
@@ -67,12 +67,7 @@ void Vb::set_null() {
   m_has_value = false;
 }
 
-void Vb::set_exception(uint8_t exception) {
-  SmiValue smi_value;
-  smi_value.syntax = exception;
-  smi_value.valid = is_exception(exception);
-  set_value(smi_value);
-}
+void Vb::set_exception(uint8_t exception) { set_value(empty_value(exception, is_exception(exception))); }
 
 uint8_t Vb::get_syntax() const { return m_has_value ? m_value.syntax : smi::kNull; }
 
