@@ -64,6 +64,10 @@ bool IpAddress::resolve(const std::string& name) {
   if (name.empty() || name.find(':') != std::string::npos) return false;
   if (is_digits_and_dots(name)) return false;
   if (is_other_numeric_form(name.c_str())) return false;
+#ifdef VARPOKE_LOOPBACK_NAMES_ONLY
+  // Fuzzing builds feed arbitrary names here: none of them may reach a name server.
+  if (name != "localhost") return false;
+#endif
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;

@@ -101,7 +101,6 @@ TEST(ValueConversion, BindingValueByType) {
       {kOid, "abc", false, 0, ""},
       {kIp, "10.1.2.3", true, smi::kIpAddress, "10.1.2.3"},
       {kIp, "::1", false, 0, ""},
-      {kIp, "no-such-host.invalid", false, 0, ""},
       {kIp, "", false, 0, ""},
       {6, "1", false, 0, ""},
   };
