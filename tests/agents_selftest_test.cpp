@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "agents/net_snmp_client.h"
+#include "agents/pysnmp_agent.h"
 #include "agents/snmpd_agent.h"
 
 namespace test_agents {
@@ -33,17 +34,28 @@ std::string net_snmp_set(const SnmpdAgent& agent, Family family,
   return "snmpset exit " + std::to_string(result.exit_code) + ": " + result.err + result.out;
 }
 
-TEST(SnmpdAgentTest, StartsWithItsFixedEngineId) {
-  SnmpdAgent& agent = SnmpdAgent::shared();
-  ASSERT_TRUE(agent.ok()) << agent.failure();
-  EXPECT_GT(agent.port(), 1023);
-  ReadBack engine_id = agent.read(kSnmpEngineId);
-  ASSERT_TRUE(engine_id.ok) << engine_id.error;
+std::string lower_hex_without_blanks(const std::string& text) {
   std::string hex;
-  for (char c : engine_id.value) {
+  for (char c : text) {
     if (c != ' ') hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  EXPECT_EQ(hex, agent.engine_id_hex());
+  return hex;
+}
+
+TEST(LoopbackAgentTest, EachAgentAnswersOnBothFamiliesWithItsEngineId) {
+  const LoopbackAgent* agents[] = {&SnmpdAgent::shared(), &PysnmpAgent::shared()};
+  for (const LoopbackAgent* agent : agents) {
+    ASSERT_TRUE(agent->ok()) << agent->failure();
+    SCOPED_TRACE(agent->log_file());
+    EXPECT_GT(agent->port(), 1023);
+    for (Family family : {Family::kIPv4, Family::kIPv6}) {
+      const ReadBack engine_id = agent->tools().get(
+          agent->net_snmp_peer(family), {"-v2c", "-c", kWriteCommunity}, kSnmpEngineId);
+      ASSERT_TRUE(engine_id.ok) << engine_id.error;
+      EXPECT_EQ(lower_hex_without_blanks(engine_id.value), agent->engine_id_hex());
+    }
+  }
+  EXPECT_NE(SnmpdAgent::shared().engine_id_hex(), PysnmpAgent::shared().engine_id_hex());
 }
 
 TEST(SnmpdAgentTest, EveryUserSetsSysNameOnBothFamilies) {
@@ -133,6 +145,99 @@ TEST(SnmpdAgentTest, ExtensionRefusesOtherTypesAndKeepsTheValue) {
     EXPECT_NE(outcome.find(c.read_value), std::string::npos) << outcome;
   }
   EXPECT_EQ(agent.get(kExtensionInteger), "42");
+}
+
+// "v3:USER:AUTH:PRIV" for pysnmp_client.py.
+std::string pysnmp_security(const V3User& user, const std::string& priv_word) {
+  const std::string auth = *user.auth != '\0' ? user.auth : "none";
+  return "v3:" + std::string(user.name) + ":" + auth + ":" + (priv_word.empty() ? "none" : priv_word);
+}
+
+std::string client_outcome(const CommandResult& result) {
+  return "exit " + std::to_string(result.exit_code) + ": " + result.out + result.err;
+}
+
+TEST(IdeaModuleTest, GivesTheKnownAnswers) {
+  const CommandResult check = run_command(
+      {"/usr/bin/python3", std::string(VARPOKE_TEST_DIR) + "/agents/idea_priv.py"},
+      python_environment(), 20000);
+  EXPECT_TRUE(check.finished);
+  EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("block and privacy match"), std::string::npos) << check.out;
+}
+
+TEST(PysnmpAgentTest, EveryUserSetsSysNameThroughPysnmpOnBothFamilies) {
+  PysnmpAgent& agent = PysnmpAgent::shared();
+  ASSERT_TRUE(agent.ok()) << agent.failure();
+  for (Family family : {Family::kIPv4, Family::kIPv6}) {
+    for (const V3User& user : pysnmp_users()) {
+      for (const std::string context : {"", kPysnmpContext}) {
+        const std::string value = std::string(user.name) + "@" + LoopbackAgent::host(family) +
+                                  "/" + context;
+        SCOPED_TRACE(value);
+        std::string security = pysnmp_security(user, user.priv);
+        if (!context.empty()) security += ":" + context;
+        const CommandResult set = pysnmp_client(
+            {LoopbackAgent::host(family), std::to_string(agent.port()), security, "set",
+             kSysName, "s", value});
+        EXPECT_EQ(set.exit_code, 0) << client_outcome(set);
+        EXPECT_EQ(agent.get(kSysName), value);
+      }
+    }
+  }
+}
+
+TEST(PysnmpAgentTest, RefusesWhatItDoesNotServe) {
+  PysnmpAgent& agent = PysnmpAgent::shared();
+  ASSERT_TRUE(agent.ok()) << agent.failure();
+  const std::string port = std::to_string(agent.port());
+  ASSERT_EQ(pysnmp_client({"127.0.0.1", port, "v2c:" + std::string(kWriteCommunity), "set",
+                           kSysName, "s", "kept"}).exit_code, 0);
+  const std::string v2c = "v2c:" + std::string(kWriteCommunity);
+  const struct {
+    std::vector<std::string> arguments;
+    const char* outcome;
+  } refused[] = {
+      {{"127.0.0.1", port, "v3:sha_idea:SHA:none", "set", kSysName, "s", "x"},
+       "Unsupported SNMP security level"},
+      {{"127.0.0.1", port, v2c, "set", kSysDescr, "s", "x"}, "notWritable"},
+      {{"::1", port, v2c, "set", kSysName, "i", "1"}, "wrongType"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.arguments[2] + " " + c.arguments[4] + " " + c.arguments[5]);
+    const CommandResult result = pysnmp_client(c.arguments);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.out.find(c.outcome), std::string::npos) << client_outcome(result);
+  }
+  EXPECT_EQ(agent.get(kSysName), "kept");
+}
+
+// pysnmp's Blumenthal AES-192/256 agrees with the snmpd users; its Reeder variants do not,
+// which proves which key extension the snmpd uses.
+TEST(SnmpdAgentTest, LongAesKeysUseTheBlumenthalExtension) {
+  SnmpdAgent& agent = SnmpdAgent::shared();
+  ASSERT_TRUE(agent.ok()) << agent.failure();
+  const struct {
+    V3User user;
+    const char* pysnmp_priv;
+    bool accepted;
+  } cases[] = {
+      {{"md5_aes192", "MD5", "AES192"}, "AES192", true},
+      {{"sha_aes192", "SHA", "AES192"}, "AES192", true},
+      {{"md5_aes256", "MD5", "AES256"}, "AES256", true},
+      {{"sha_aes256", "SHA", "AES256"}, "AES256", true},
+      {{"md5_aes192", "MD5", "AES192"}, "AES192-REEDER", false},
+      {{"sha_aes256", "SHA", "AES256"}, "AES256-REEDER", false},
+  };
+  for (const auto& c : cases) {
+    const std::string value = std::string(c.user.name) + " " + c.pysnmp_priv;
+    SCOPED_TRACE(value);
+    const CommandResult set =
+        pysnmp_client({"::1", std::to_string(agent.port()), pysnmp_security(c.user, c.pysnmp_priv),
+                       "set", kSysName, "s", value});
+    EXPECT_EQ(set.exit_code == 0, c.accepted) << client_outcome(set);
+    EXPECT_EQ(agent.get(kSysName) == value, c.accepted);
+  }
 }
 
 TEST(ValueTextTest, ParsesWhatSnmpgetPrints) {
