@@ -7,8 +7,10 @@
 namespace test_agents {
 namespace {
 
-constexpr int kStartAttempts = 5;     // a new port each time the chosen one was taken meanwhile
-constexpr int kStartLimitMs = 10000;  // per attempt, until the agent serves
+// A new port each time the agent exits at once (the port was taken meanwhile); an agent
+// that runs but does not serve in time is not tried again.
+constexpr int kStartAttempts = 5;
+constexpr int kStartLimitMs = 10000;
 
 }  // namespace
 
@@ -25,15 +27,17 @@ LoopbackAgent::LoopbackAgent(const std::string& name, std::string engine_id_hex)
 
 void LoopbackAgent::start() {
   if (!dir_.ok()) return;
-  for (int attempt = 0; attempt < kStartAttempts && !ok_; ++attempt) {
+  bool exited_at_once = true;
+  for (int attempt = 0; attempt < kStartAttempts && !ok_ && exited_at_once; ++attempt) {
     std::string why;
-    ok_ = start_once(&why);
+    ok_ = start_once(&why, &exited_at_once);
     if (!ok_) failure_ += (failure_.empty() ? "" : "\n") + why;
   }
   if (ok_) failure_.clear();
 }
 
-bool LoopbackAgent::start_once(std::string* why) {
+bool LoopbackAgent::start_once(std::string* why, bool* exited_at_once) {
+  *exited_at_once = false;
   port_ = free_udp_port();
   if (port_ == 0) {
     *why = "no free UDP port on both 127.0.0.1 and [::1]";
@@ -48,6 +52,7 @@ bool LoopbackAgent::start_once(std::string* why) {
   const int64_t deadline = now_ms() + kStartLimitMs;
   while (now_ms() < deadline) {
     if (!process_.running()) {
+      *exited_at_once = true;
       *why = which + " exited:" + log_tail(log_file_);
       return false;
     }

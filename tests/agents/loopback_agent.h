@@ -62,8 +62,9 @@ class LoopbackAgent {
  protected:
   LoopbackAgent(const std::string& name, std::string engine_id_hex);
 
-  // Called by the subclass's constructor: picks a port, launches, waits until ready();
-  // a new port when the process dies at once (the port was taken meanwhile).
+  // Called by the subclass's constructor: picks a port, launches, waits (at most ten
+  // seconds) until ready(); a new port when the process dies at once (the port was taken
+  // meanwhile), up to five times.
   void start();
   const std::string& dir() const { return dir_.path(); }
   // Whether a v2c GET over the given family gets an answer within a short time.
@@ -75,7 +76,7 @@ class LoopbackAgent {
                        std::string* why) = 0;
   // Whether the started process serves requests now.
   virtual bool ready() const = 0;
-  bool start_once(std::string* why);
+  bool start_once(std::string* why, bool* exited_at_once);
 
   std::string name_;
   TempDir dir_;

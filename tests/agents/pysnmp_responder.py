@@ -13,7 +13,8 @@ gets wrongType); sysDescr.0 is not writable.
 
 Usage: pysnmp_responder.py PORT [ENGINE_ID_HEX]
 Listens on 127.0.0.1:PORT and [::1]:PORT; prints "READY PORT" on stdout once it serves.
-Before that it checks its privacy protocols against known answers and exits 2 on a mismatch.
+Before that it checks its privacy protocols against known answers and exits 2 on a mismatch;
+it exits 3 when it cannot listen on the port.
 """
 
 import os
@@ -27,6 +28,7 @@ IDEA_PROTOCOL = idea_priv.register()
 
 from pyasn1.type import univ  # noqa: E402
 from pysnmp.carrier.asyncore.dgram import udp, udp6  # noqa: E402
+from pysnmp.carrier.error import CarrierError  # noqa: E402
 from pysnmp.entity import config, engine  # noqa: E402
 from pysnmp.entity.rfc3413 import cmdrsp, context  # noqa: E402
 from pysnmp.proto.secmod.eso.priv import des3  # noqa: E402
@@ -125,7 +127,11 @@ def main():
             print("self-check failed: " + problem, flush=True)
         return 2
     snmp_engine = engine.SnmpEngine(snmpEngineID=univ.OctetString(hexValue=engine_id))
-    open_transports(snmp_engine, port)
+    try:
+        open_transports(snmp_engine, port)
+    except CarrierError as why:
+        print("cannot listen on port %d: %s" % (port, why), flush=True)
+        return 3
     add_users(snmp_engine)
     refuse_other_types(snmp_engine)
     snmp_context = context.SnmpContext(snmp_engine)

@@ -74,7 +74,7 @@ bool SnmpdAgent::prepare(uint16_t port, std::vector<std::string>* argv, Environm
   }
   const std::string port_text = std::to_string(port);
   *argv = {snmpd_binary(), "-f", "-C", "-c", config_file, "--persistentDir=" + persist_dir,
-           "-p", dir() + "/snmpd.pid", "-Lf", log_file(),
+           "-p", dir() + "/snmpd.pid", "-A", "-Lf", log_file(),
            "udp:127.0.0.1:" + port_text + ",udp6:[::1]:" + port_text};
   env->push_back("SNMP_PERSISTENT_DIR=" + persist_dir);
   return true;
