@@ -7,7 +7,9 @@ namespace {
 
 constexpr uint8_t kSequence = 0x30;
 constexpr uint8_t kOctetString = 0x04;
-constexpr size_t kMaxBlockPadding = 7;
+// Decrypted data may end in padding: DES-style ciphers pad to 8 octets, and
+// some agents pad AES plaintext to its 16-octet block although CFB needs none.
+constexpr size_t kMaxBlockPadding = 15;
 
 void encode_security_parameters(const UsmSecurityParameters& security, ber::Writer& writer) {
   const size_t wrapper = writer.begin(kOctetString);

@@ -78,7 +78,7 @@ struct ScopedPdu {
   Pdu pdu;
 };
 
-// Decodes a ScopedPDU. After decryption up to 7 octets of block padding may
+// Decodes a ScopedPDU. After decryption up to 15 octets of block padding may
 // follow it (`padded`); otherwise nothing may.
 bool decode_scoped_pdu(const uint8_t* data, size_t length, bool padded, ScopedPdu& out);
 

@@ -85,7 +85,7 @@ TEST(V3Message, ScopedPduRoundTripsAndPaddingIsOnlyForDecryptedData) {
   EXPECT_EQ(decoded.pdu.get_vb_count(), 1);
 
   Datagram padded = scoped;
-  padded.insert(padded.end(), 7, 0);
+  padded.insert(padded.end(), 15, 0);
   EXPECT_TRUE(snmp::decode_scoped_pdu(padded.data(), padded.size(), true, decoded));
   EXPECT_FALSE(snmp::decode_scoped_pdu(padded.data(), padded.size(), false, decoded));
   padded.push_back(0);

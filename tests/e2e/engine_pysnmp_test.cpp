@@ -1,0 +1,76 @@
+// The engine against a pysnmp responder on 127.0.0.1 and [::1], for the
+// privacy protocols snmpd lacks (3DES-EDE, IDEA) and for a context name:
+// SET sysName.0 through the engine API and read it back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "agents/pysnmp_agent.h"
+#include "engine_e2e.h"
+
+namespace {
+
+using engine_e2e::Family;
+using test_agents::PysnmpAgent;
+
+test_agents::PysnmpAgent& agent() { return PysnmpAgent::shared(); }
+
+const Family kFamilies[] = {Family::kIPv4, Family::kIPv6};
+
+std::string unique_value(const std::string& label) {
+  static int serial = 0;
+  return "py-" + label + "-" + std::to_string(++serial);
+}
+
+class PysnmpUserSet
+    : public ::testing::TestWithParam<std::tuple<test_agents::V3User, Family, bool>> {};
+
+TEST_P(PysnmpUserSet, IsReadBack) {
+  ASSERT_TRUE(agent().ok()) << agent().failure();
+  const auto [user, family, give_engine_id] = GetParam();
+  engine_e2e::EngineFixture engine;
+  engine.add_user(user);
+  const std::string value = unique_value(user.name);
+  const engine_e2e::Outcome outcome =
+      engine_e2e::set_v3(agent(), family, user, give_engine_id, value);
+  ASSERT_EQ(outcome.status, 0) << "report: " << engine_e2e::report_oid(outcome.answer);
+  EXPECT_EQ(outcome.answer.get_type(), pdu_type::kResponse);
+  EXPECT_EQ(agent().get(test_agents::kSysName), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, PysnmpUserSet,
+    ::testing::Combine(::testing::ValuesIn(test_agents::pysnmp_users()),
+                       ::testing::ValuesIn(kFamilies), ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" +
+             engine_e2e::family_name(std::get<1>(info.param)) +
+             (std::get<2>(info.param) ? "_GivenEngineId" : "_Discovered");
+    });
+
+TEST(PysnmpContext, ASetInANamedContextIsReadBack) {
+  ASSERT_TRUE(agent().ok()) << agent().failure();
+  const test_agents::V3User user{"sha_idea", "SHA", "IDEA"};
+  engine_e2e::EngineFixture engine;
+  engine.add_user(user);
+  int status = 0;
+  Snmp session(status, 0, false);
+  ASSERT_EQ(status, snmp_status::kSessionOk);
+  UTarget target(engine_e2e::agent_address(agent(), Family::kIPv4));
+  target.set_retry(0);
+  target.set_timeout(300);
+  target.set_security_name(user.name);
+  Vb vb{Oid(test_agents::kSysName)};
+  const std::string value = unique_value("context");
+  vb.set_value(value.c_str());
+  Pdu pdu;
+  pdu += vb;
+  pdu.set_security_level(3);
+  pdu.set_context_name(test_agents::kPysnmpContext);
+  pdu.set_context_engine_id(OctetStr::from_hex_string(agent().engine_id_hex().c_str()));
+  ASSERT_EQ(session.set(pdu, target), 0) << "report: " << engine_e2e::report_oid(pdu);
+  EXPECT_EQ(agent().get(test_agents::kSysName), value);
+}
+
+}  // namespace
