@@ -1,33 +1,16 @@
 #include "settool/outcome_report.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "settool/exit_codes.h"
 #include "snmp/smi.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
-// Runs fn with standard output sent to a temporary file; returns what it printed.
-template <typename Fn>
-std::string CaptureStdout(Fn fn) {
-  fflush(stdout);
-  FILE* file = tmpfile();
-  const int saved = dup(STDOUT_FILENO);
-  dup2(fileno(file), STDOUT_FILENO);
-  fn();
-  fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::string text;
-  rewind(file);
-  for (int c = fgetc(file); c != EOF; c = fgetc(file)) text += static_cast<char>(c);
-  fclose(file);
-  return text;
-}
+using test_support::CaptureStdout;
 
 Vb RequestBinding() {
   Vb vb(Oid("1.3.6.1.2.1.1.5.0"));
