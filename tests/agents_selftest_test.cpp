@@ -2,7 +2,9 @@
 // and pysnmp's client. If these fail, the engine and end-to-end tests cannot be trusted.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "agents/net_snmp_client.h"
