@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Shows varpoke at work: builds it, starts a throwaway SNMP agent on
 # 127.0.0.1 (a high port, its own configuration in a temporary directory),
-# sets sysName.0 with varpoke and reads the value back with snmpget. The
-# agent is stopped and its directory removed on the way out.
+# sets sysName.0 with varpoke over SNMPv2c and over SNMPv3 (SHA + AES-128)
+# and reads each value back with snmpget, then shows a SET the agent refuses
+# and the exit code a script sees. The agent is stopped and its directory
+# removed on the way out. Net-SNMP's tools read only the demo's directory,
+# never the machine's SNMP configuration.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$root/build"
 varpoke="$build_dir/varpoke"
 
-# The SET exchange is not built yet: until it is, the demo shows the help.
-set_exchange_ready=false
-
 community=varpoke-demo
-object=.1.3.6.1.2.1.1.5.0   # sysName.0
-value="demo-$(date +%H%M%S)"
+v3_user=demo-user
+v3_auth_password=demo-auth-pass
+v3_priv_password=demo-priv-pass
+object=.1.3.6.1.2.1.1.5.0          # sysName.0
+read_only_object=.1.3.6.1.2.1.1.1.0  # sysDescr.0
+stamp=$(date +%H%M%S)
 
 agent_dir=""
 agent_pid=""
@@ -38,6 +42,18 @@ build() {
   cmake --build "$build_dir" --target varpoke -j"$(nproc 2>/dev/null || echo 2)"
 }
 
+# Net-SNMP's tools and the agent keep their configuration and state in the
+# demo's directory.
+isolate_net_snmp() {
+  mkdir -p "$agent_dir/client" "$agent_dir/client-state"
+  export SNMPCONFPATH="$agent_dir/client" SNMP_PERSISTENT_DIR="$agent_dir/client-state"
+  export MIBS="" MIBDIRS="$agent_dir/client"
+}
+
+read_back() {
+  snmpget -v2c -c "$community" -t 2 -r 1 -Oqv "127.0.0.1:$agent_port" "$object"
+}
+
 agent_answers() {
   snmpget -v2c -c "$community" -t 1 -r 0 -Oqv "127.0.0.1:$agent_port" "$object" >/dev/null 2>&1
 }
@@ -46,7 +62,12 @@ agent_answers() {
 start_agent() {
   stage "agent"
   agent_dir=$(mktemp -d)
-  printf 'rwcommunity %s 127.0.0.1\n' "$community" > "$agent_dir/snmpd.conf"
+  isolate_net_snmp
+  {
+    printf 'rwcommunity %s 127.0.0.1\n' "$community"
+    printf 'createUser %s SHA "%s" AES "%s"\n' "$v3_user" "$v3_auth_password" "$v3_priv_password"
+    printf 'rwuser %s priv\n' "$v3_user"
+  } > "$agent_dir/snmpd.conf"
   local attempt wait
   for attempt in 1 2 3 4 5; do
     agent_port=$((20000 + RANDOM % 40000))
@@ -71,38 +92,54 @@ start_agent() {
   return 1
 }
 
-set_and_read_back() {
-  stage "varpoke sets sysName.0 to '$value'"
-  local command=("$varpoke" -r:127.0.0.1 "-p:$agent_port" -v:2c "-c:$community" "-o:$object" "-val:$value")
+# run_varpoke ARGUMENTS...: shows the command, runs it and its exit code.
+run_varpoke() {
+  local command=("$varpoke" -r:127.0.0.1 "-p:$agent_port" "$@")
   echo "\$ ${command[*]}"
-  "${command[@]}"
+  local status=0
+  "${command[@]}" || status=$?
+  echo "(exit code $status)"
+  return "$status"
+}
+
+# set_and_read_back LABEL VALUE VARPOKE-OPTIONS...
+set_and_read_back() {
+  local label=$1 value=$2
+  shift 2
+  stage "varpoke sets sysName.0 to '$value' ($label)"
+  run_varpoke "$@" "-o:$object" "-val:$value"
 
   stage "snmpget reads it back"
-  local read_back
-  read_back=$(snmpget -v2c -c "$community" -t 2 -r 1 -Oqv "127.0.0.1:$agent_port" "$object")
-  echo "sysName.0 = $read_back"
-  if [[ $read_back == "\"$value\"" || $read_back == "$value" ]]; then
+  local read_back_value
+  read_back_value=$(read_back)
+  echo "sysName.0 = $read_back_value"
+  if [[ $read_back_value == "\"$value\"" || $read_back_value == "$value" ]]; then
     echo "The agent holds the value varpoke set."
   else
-    echo "The agent holds '$read_back', not '$value'." >&2
+    echo "The agent holds '$read_back_value', not '$value'." >&2
     return 1
   fi
 }
 
-show_help() {
-  stage "varpoke -?"
-  "$varpoke" -?
-  echo "The SET exchange is not built yet, so this demo shows the help only."
+show_refusal() {
+  stage "varpoke tries to set the read-only sysDescr.0"
+  local status=0
+  run_varpoke -v:2c "-c:$community" "-o:$read_only_object" -val:anything || status=$?
+  if ((status == 3)); then
+    echo "The agent refused the value: no OK, exit code 3, so a script can tell."
+  else
+    echo "Expected the refusal with exit code 3, got $status." >&2
+    return 1
+  fi
 }
 
 main() {
   build
   start_agent
-  if [[ $set_exchange_ready == true ]]; then
-    set_and_read_back
-  else
-    show_help
-  fi
+  set_and_read_back "SNMPv2c" "demo-v2c-$stamp" -v:2c "-c:$community"
+  set_and_read_back "SNMPv3, SHA + AES-128" "demo-v3-$stamp" -v:3 "-sn:$v3_user" \
+    -ap:sha "-aw:$v3_auth_password" -pp:aes128 "-pw:$v3_priv_password"
+  show_refusal
 }
 
 main "$@"
