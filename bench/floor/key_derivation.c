@@ -1,0 +1,66 @@
+/* The lower bound of a v3 run: a static program that starts, turns one or two
+ * passwords into keys the way the user-based security model does (a hash of
+ * 1 MiB of the repeated password, then localised with an engine ID) and exits.
+ * Nothing else: no socket, no message.
+ *
+ *   key_derivation md5|sha1 PASSWORD [PASSWORD]
+ *
+ * A second password equal to the first is not hashed again. */
+#include <nettle/md5.h>
+#include <nettle/nettle-meta.h>
+#include <nettle/sha1.h>
+#include <stdio.h>
+#include <string.h>
+
+#define EXPANSION_LENGTH 1048576
+#define CHUNK_LENGTH 65536
+
+static const uint8_t engine_id[] = {0x80, 0x00, 0x00, 0x00, 0x04, 'f', 'l', 'o', 'o', 'r'};
+
+static void password_to_key(const struct nettle_hash *hash, const char *password,
+                            uint8_t *key) {
+  static uint8_t pattern[CHUNK_LENGTH];
+  union {
+    struct md5_ctx md5;
+    struct sha1_ctx sha1;
+  } state;
+  size_t length = strlen(password);
+  size_t copies = CHUNK_LENGTH / length;
+  for (size_t copy = 0; copy < copies; ++copy) memcpy(pattern + copy * length, password, length);
+  size_t chunk = copies * length;
+  hash->init(&state);
+  for (size_t hashed = 0; hashed < EXPANSION_LENGTH; hashed += chunk) {
+    size_t left = EXPANSION_LENGTH - hashed;
+    hash->update(&state, left < chunk ? left : chunk, pattern);
+  }
+  hash->digest(&state, hash->digest_size, key);
+}
+
+static void localize(const struct nettle_hash *hash, const uint8_t *ku, uint8_t *kul) {
+  union {
+    struct md5_ctx md5;
+    struct sha1_ctx sha1;
+  } state;
+  hash->init(&state);
+  hash->update(&state, hash->digest_size, ku);
+  hash->update(&state, sizeof engine_id, engine_id);
+  hash->update(&state, hash->digest_size, ku);
+  hash->digest(&state, hash->digest_size, kul);
+}
+
+int main(int argc, char **argv) {
+  if (argc < 3 || argc > 4 || argv[2][0] == '\0') {
+    fputs("usage: key_derivation md5|sha1 PASSWORD [PASSWORD]\n", stderr);
+    return 2;
+  }
+  const struct nettle_hash *hash = strcmp(argv[1], "md5") == 0 ? &nettle_md5 : &nettle_sha1;
+  uint8_t ku[SHA1_DIGEST_SIZE], kul[SHA1_DIGEST_SIZE];
+  int checksum = 0;
+  for (int index = 2; index < argc; ++index) {
+    if (index == 3 && strcmp(argv[3], argv[2]) == 0) break;
+    password_to_key(hash, argv[index], ku);
+    localize(hash, ku, kul);
+    checksum += kul[0];
+  }
+  return checksum == -1; /* keeps the work observable, always 0 */
+}
