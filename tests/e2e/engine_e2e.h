@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "agents/loopback_agent.h"
 #include "snmp/auth_protocol.h"
@@ -123,6 +124,33 @@ inline Outcome set_community(const test_agents::LoopbackAgent& agent, Family fam
 inline std::string report_oid(const Pdu& report) {
   Vb vb;
   return report.get_vb(vb, 0) ? vb.get_printable_oid() : "";
+}
+
+// A value no earlier SET of this test program wrote.
+inline std::string unique_value(const std::string& label) {
+  static int serial = 0;
+  return "vp-" + label + "-" + std::to_string(++serial);
+}
+
+// Case parameters of a SET by a v3 user and their name in the test's name.
+using UserCase = std::tuple<test_agents::V3User, Family, bool>;
+
+inline std::string user_case_name(const ::testing::TestParamInfo<UserCase>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + family_name(std::get<1>(info.param)) +
+         (std::get<2>(info.param) ? "_GivenEngineId" : "_Discovered");
+}
+
+// SET sysName.0 as the case's user and read it back from the agent.
+inline void expect_user_set_read_back(const test_agents::LoopbackAgent& agent, const UserCase& c) {
+  ASSERT_TRUE(agent.ok()) << agent.failure();
+  const auto& [user, family, give_engine_id] = c;
+  EngineFixture engine;
+  engine.add_user(user);
+  const std::string value = unique_value(user.name);
+  const Outcome outcome = set_v3(agent, family, user, give_engine_id, value);
+  ASSERT_EQ(outcome.status, 0) << "report: " << report_oid(outcome.answer);
+  EXPECT_EQ(outcome.answer.get_type(), pdu_type::kResponse);
+  EXPECT_EQ(agent.get(test_agents::kSysName), value);
 }
 
 }  // namespace engine_e2e

@@ -18,36 +18,14 @@ test_agents::PysnmpAgent& agent() { return PysnmpAgent::shared(); }
 
 const Family kFamilies[] = {Family::kIPv4, Family::kIPv6};
 
-std::string unique_value(const std::string& label) {
-  static int serial = 0;
-  return "py-" + label + "-" + std::to_string(++serial);
-}
+class PysnmpUserSet : public ::testing::TestWithParam<engine_e2e::UserCase> {};
 
-class PysnmpUserSet
-    : public ::testing::TestWithParam<std::tuple<test_agents::V3User, Family, bool>> {};
+TEST_P(PysnmpUserSet, IsReadBack) { engine_e2e::expect_user_set_read_back(agent(), GetParam()); }
 
-TEST_P(PysnmpUserSet, IsReadBack) {
-  ASSERT_TRUE(agent().ok()) << agent().failure();
-  const auto [user, family, give_engine_id] = GetParam();
-  engine_e2e::EngineFixture engine;
-  engine.add_user(user);
-  const std::string value = unique_value(user.name);
-  const engine_e2e::Outcome outcome =
-      engine_e2e::set_v3(agent(), family, user, give_engine_id, value);
-  ASSERT_EQ(outcome.status, 0) << "report: " << engine_e2e::report_oid(outcome.answer);
-  EXPECT_EQ(outcome.answer.get_type(), pdu_type::kResponse);
-  EXPECT_EQ(agent().get(test_agents::kSysName), value);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Users, PysnmpUserSet,
-    ::testing::Combine(::testing::ValuesIn(test_agents::pysnmp_users()),
-                       ::testing::ValuesIn(kFamilies), ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" +
-             engine_e2e::family_name(std::get<1>(info.param)) +
-             (std::get<2>(info.param) ? "_GivenEngineId" : "_Discovered");
-    });
+INSTANTIATE_TEST_SUITE_P(Users, PysnmpUserSet,
+                         ::testing::Combine(::testing::ValuesIn(test_agents::pysnmp_users()),
+                                            ::testing::ValuesIn(kFamilies), ::testing::Bool()),
+                         engine_e2e::user_case_name);
 
 TEST(PysnmpContext, ASetInANamedContextIsReadBack) {
   ASSERT_TRUE(agent().ok()) << agent().failure();
@@ -62,7 +40,7 @@ TEST(PysnmpContext, ASetInANamedContextIsReadBack) {
   target.set_timeout(300);
   target.set_security_name(user.name);
   Vb vb{Oid(test_agents::kSysName)};
-  const std::string value = unique_value("context");
+  const std::string value = engine_e2e::unique_value("context");
   vb.set_value(value.c_str());
   Pdu pdu;
   pdu += vb;

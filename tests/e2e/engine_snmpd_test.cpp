@@ -18,17 +18,12 @@ test_agents::SnmpdAgent& agent() { return SnmpdAgent::shared(); }
 
 const Family kFamilies[] = {Family::kIPv4, Family::kIPv6};
 
-std::string unique_value(const std::string& label) {
-  static int serial = 0;
-  return "vp-" + label + "-" + std::to_string(++serial);
-}
-
 class CommunitySet : public ::testing::TestWithParam<std::tuple<int, Family>> {};
 
 TEST_P(CommunitySet, IsReadBack) {
   ASSERT_TRUE(agent().ok()) << agent().failure();
   const auto [version, family] = GetParam();
-  const std::string value = unique_value("community");
+  const std::string value = engine_e2e::unique_value("community");
   const engine_e2e::Outcome outcome =
       engine_e2e::set_community(agent(), family, version, test_agents::kWriteCommunity, value);
   ASSERT_EQ(outcome.status, 0);
@@ -62,30 +57,14 @@ TEST(CommunityErrors, AnUnknownCommunityTimesOut) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
-class UserSet
-    : public ::testing::TestWithParam<std::tuple<test_agents::V3User, Family, bool>> {};
+class UserSet : public ::testing::TestWithParam<engine_e2e::UserCase> {};
 
-TEST_P(UserSet, IsReadBack) {
-  ASSERT_TRUE(agent().ok()) << agent().failure();
-  const auto [user, family, give_engine_id] = GetParam();
-  engine_e2e::EngineFixture engine;
-  engine.add_user(user);
-  const std::string value = unique_value(user.name);
-  const engine_e2e::Outcome outcome = engine_e2e::set_v3(agent(), family, user, give_engine_id, value);
-  ASSERT_EQ(outcome.status, 0) << "report: " << engine_e2e::report_oid(outcome.answer);
-  EXPECT_EQ(outcome.answer.get_type(), pdu_type::kResponse);
-  EXPECT_EQ(agent().get(test_agents::kSysName), value);
-}
+TEST_P(UserSet, IsReadBack) { engine_e2e::expect_user_set_read_back(agent(), GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Users, UserSet,
-    ::testing::Combine(::testing::ValuesIn(test_agents::snmpd_users()),
-                       ::testing::ValuesIn(kFamilies), ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" +
-             engine_e2e::family_name(std::get<1>(info.param)) +
-             (std::get<2>(info.param) ? "_GivenEngineId" : "_Discovered");
-    });
+INSTANTIATE_TEST_SUITE_P(Users, UserSet,
+                         ::testing::Combine(::testing::ValuesIn(test_agents::snmpd_users()),
+                                            ::testing::ValuesIn(kFamilies), ::testing::Bool()),
+                         engine_e2e::user_case_name);
 
 // Requests the agent answers with a Report the engine hands up.
 struct ReportCase {
