@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,3 +167,8 @@ inline ::testing::AssertionResult Outcome(const ProcessResult& run, const Texts&
 }
 
 }  // namespace varpoke_e2e
+
+namespace test_agents {
+// Test names show the user, not the bytes of the struct.
+inline void PrintTo(const V3User& user, std::ostream* out) { *out << user.name; }
+}  // namespace test_agents

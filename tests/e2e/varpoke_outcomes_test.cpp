@@ -3,6 +3,7 @@
 // and quiet mode. Every refused SET leaves the agent's value as it was.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "agents/agent_process.h"
@@ -55,6 +56,7 @@ struct RefusalCase {
   Texts lines;      // after the banner
   int exit_code;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.label; }
 
 Texts V3(const test_agents::V3User& user, const Texts& changes = {}) {
   return Concat(AsUser(user), changes);
@@ -110,6 +112,7 @@ struct SilenceCase {
   Family family;
   Texts identity;
 };
+void PrintTo(const SilenceCase& c, std::ostream* out) { *out << c.label; }
 
 const SilenceCase kSilenceCases[] = {
     {"v1", Family::kIPv4, Community("1")},
@@ -141,6 +144,7 @@ struct InvalidValueCase {
   const char* preset_value;
   std::string value;
 };
+void PrintTo(const InvalidValueCase& c, std::ostream* out) { *out << c.label; }
 
 const InvalidValueCase kInvalidValueCases[] = {
     {"int_trailing_letters", "int", test_agents::kExtensionInteger, "i", "-7", "12abc"},
@@ -192,6 +196,7 @@ struct QuietCase {
   std::string output;   // the whole output; "#" stands for the agent's counter
   int exit_code;
 };
+void PrintTo(const QuietCase& c, std::ostream* out) { *out << c.label; }
 
 const QuietCase kQuietCases[] = {
     {"confirmed_v2c", Concat(Community("2c"), {"-val:quiet v2c"}), true, "", kExitConfirmed},

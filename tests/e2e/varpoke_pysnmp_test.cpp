@@ -3,6 +3,7 @@
 // every value back.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -79,6 +80,7 @@ struct ReachCase {
   Family family;
   Texts identity;
 };
+void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.label; }
 
 const std::string kContext = std::string("-cn:") + test_agents::kPysnmpContext;
 
@@ -117,6 +119,7 @@ struct RefusalCase {
   Texts lines;      // after the banner; "#" stands for the agent's counter
   int exit_code;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.label; }
 
 const RefusalCase kRefusalCases[] = {
     {"not_writable_idea", Concat(AsUser(kShaIdea), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),

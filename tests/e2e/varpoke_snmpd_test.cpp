@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -59,6 +60,7 @@ struct TypeCase {
   const char* read_type;    // snmpget's type word
   std::string read_value;   // plain value text
 };
+void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.label; }
 
 const std::string kLongText(200, 'x');  // longer than a one-octet BER length
 
@@ -119,6 +121,7 @@ struct AddressCase {
   std::string host;  // -r; -p always gives the agent's port
   Texts identity;
 };
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.label; }
 
 const test_agents::V3User kShaAes = {"sha_aes", "SHA", "AES"};
 const test_agents::V3User kMd5Des = {"md5_des", "MD5", "DES"};
@@ -183,6 +186,7 @@ struct ContextCase {
   const char* label;
   Texts options;  // added to the sha_aes user's; "@id" and "@ID" stand for the agent's engine ID
 };
+void PrintTo(const ContextCase& c, std::ostream* out) { *out << c.label; }
 
 const ContextCase kContextCases[] = {
     {"empty_context_name", {"-cn"}},
