@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <chrono>
 
@@ -152,6 +154,8 @@ const Decoy kDecoys[] = {
        p.send({0x30, 0x00});
      }},
 };
+
+void PrintTo(const Decoy& c, std::ostream* out) { *out << c.name; }
 
 class SessionDropsDecoys : public ::testing::TestWithParam<Decoy> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace {
@@ -124,6 +126,8 @@ struct Malformed {
   const char* name;
   Datagram bytes;
 };
+
+void PrintTo(const Malformed& c, std::ostream* out) { *out << c.name; }
 
 class V3MessageRejects : public ::testing::TestWithParam<Malformed> {};
 

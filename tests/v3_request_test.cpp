@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "snmp/status.h"
@@ -180,6 +182,8 @@ const Tamper kTampered[] = {
     {"Empty", no_message, [](Datagram& d) { d.clear(); }},
 };
 
+void PrintTo(const Tamper& c, std::ostream* out) { *out << c.name; }
+
 class V3DropsTampered : public ::testing::TestWithParam<Tamper> {};
 
 TEST_P(V3DropsTampered, Answers) {
@@ -253,6 +257,8 @@ struct ReportCase {
   bool learnt;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+
 class V3Reports : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(V3Reports, MatchOnTheMsgIdAlone) {
@@ -324,6 +330,8 @@ struct DiscoveryCase {
   uint8_t pdu_type;
   Incoming expected;
 };
+
+void PrintTo(const DiscoveryCase& c, std::ostream* out) { *out << c.name; }
 
 class V3DiscoveryAnswer : public ::testing::TestWithParam<DiscoveryCase> {};
 
