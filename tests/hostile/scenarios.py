@@ -228,6 +228,12 @@ def _(responder, request, index):
     return [responder.report(request, NOT_IN_TIME_WINDOWS, boots=responder.boots + 3, when=1)]
 
 
+@scenario("unauthenticated_time_window_report_then_right")
+def _(responder, request, index):
+    return [responder.report(request, NOT_IN_TIME_WINDOWS, boots=responder.boots + 3, when=1),
+            Pause(0.05), responder.answer(request)]
+
+
 @scenario("time_window_resync")
 def _(responder, request, index):
     if index == 0:  # the agent has rebooted since discovery
