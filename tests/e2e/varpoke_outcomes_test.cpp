@@ -71,6 +71,11 @@ const RefusalCase kRefusalCases[] = {
      {std::string(kFailed) + "Wrong Type (wrongType(7))"}, kExitRefused},
     {"wrong_type_is_bad_value_in_v1", Concat(Community("1"), {"-tp:int", "-val:5"}),
      {std::string(kFailed) + "Bad value (badValue(3))"}, kExitRefused},
+    {"longer_than_the_object_takes", Concat(Community("2c"), {"-val:" + std::string(300, 'y')}),
+     {std::string(kFailed) + "Wrong Length (wrongLength(8))"}, kExitRefused},
+    // More than one UDP datagram holds: the engine refuses to send it.
+    {"longer_than_a_datagram", Concat(Community("2c"), {"-val:" + std::string(66000, 'y')}),
+     {"%Failed to set value to SNMP variable, code=-8"}, kExitRefused},
     {"below_the_users_level", V3(kShaAesWithoutPrivacy, {"-val:x"}),
      {std::string(kFailed) + "Authorization Error (authorizationError(16))"}, kExitRefused},
     {"unknown_user", Concat(V3(kNoAuth), {"-sn:nobody", "-val:x"}),
