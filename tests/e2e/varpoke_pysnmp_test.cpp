@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Users, PysnmpPrivacyTest,
 const V3User kMd53Des = {"md5_3des", "MD5", "3DES"};
 const V3User kShaIdea = {"sha_idea", "SHA", "IDEA"};
 const V3User kNoAuth = {"noauth", "", ""};
+const V3User kShaIdeaWithoutPrivacy = {"sha_idea", "SHA", ""};
 
 struct ReachCase {
   const char* label;
@@ -132,6 +133,17 @@ const RefusalCase kRefusalCases[] = {
      {"%Received a report pdu from remote host: Unknown SecurityName (SNMPv3)",
       "OID=1.3.6.1.6.3.15.1.1.3.0", "Type=Counter32", "Value=#"},
      kExitRefused},
+    {"below_the_users_level", Concat(AsUser(kShaIdeaWithoutPrivacy), {"-val:x"}),
+     {"%Received a report pdu from remote host: Unsupported SecurityLevel (SNMPv3)",
+      "OID=1.3.6.1.6.3.15.1.1.1.0", "Type=Counter32", "Value=#"},
+     kExitRefused},
+    // The responder does not answer what it cannot decrypt.
+    {"wrong_privacy_password_idea",
+     Concat(AsUser(kShaIdea), {"-pw:not-the-password", "-t:1", "-val:x"}), {kTimeoutLine},
+     kExitTimeout},
+    {"wrong_privacy_password_3des",
+     Concat(AsUser(kMd53Des), {"-pw:not-the-password", "-t:1", "-val:x"}), {kTimeoutLine},
+     kExitTimeout},
     // The responder's report about the wrong digest does not authenticate with the
     // requester's keys (snmpset drops it as well), so the request gets no usable answer.
     {"wrong_authentication_password_idea",
