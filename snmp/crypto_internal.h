@@ -15,7 +15,9 @@
 namespace snmp {
 
 // Overwrites memory with zeros in a way the compiler may not drop.
-inline void wipe_memory(void* data, size_t length) { explicit_bzero(data, length); }
+inline void wipe_memory(void* data, size_t length) {
+  if (length != 0) explicit_bzero(data, length);  // an empty vector's data() may be null
+}
 
 // Wipes an object (a cipher or hash context, a key buffer) when it goes out of scope.
 template <typename T>
