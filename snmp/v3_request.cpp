@@ -102,11 +102,17 @@ Incoming process_report(const PendingV3Request& pending, const V3Message& messag
     learn_engine(message.security, out);
     return Incoming::kDiscovered;
   }
-  out.pdu = std::move(scoped.pdu);
-  if (authenticated && names_not_in_time_window(out.pdu)) {
+  if (names_not_in_time_window(scoped.pdu)) {
+    // An agent sends this Report authenticated; an unauthenticated one is
+    // forged by whoever saw the request, and must not stand in for the answer.
+    if (!authenticated) return Incoming::kDrop;
     learn_engine(message.security, out);
-    if (pending.may_resync) return Incoming::kResend;
+    if (pending.may_resync) {
+      out.pdu = std::move(scoped.pdu);
+      return Incoming::kResend;
+    }
   }
+  out.pdu = std::move(scoped.pdu);
   return Incoming::kReport;
 }
 

@@ -302,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Incoming::kResend, true},
         ReportCase{"NotInTimeWindowAfterTheResend", flags::kAuth, snmp::kNotInTimeWindowsOid,
                    false, Incoming::kReport, true},
-        ReportCase{"UnauthenticatedNotInTimeWindow", 0, snmp::kNotInTimeWindowsOid, true,
-                   Incoming::kReport, false}),
+        ReportCase{"UnauthenticatedNotInTimeWindowIsForged", 0, snmp::kNotInTimeWindowsOid, true,
+                   Incoming::kDrop, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(V3Discovery, SendsAnEmptyUnauthenticatedReportableGet) {
