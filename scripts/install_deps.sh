@@ -8,8 +8,9 @@
 set -euo pipefail
 
 demo_packages=(g++ cmake nettle-dev libgtest-dev googletest snmpd snmp)
-# The tests add the second agent, the benchmark runner and the fuzzing compiler.
-test_packages=("${demo_packages[@]}" python3-pysnmp4 hyperfine clang libclang-rt-14-dev)
+# The tests add the second agent, the benchmark runner, the fuzzing compiler
+# and the memory checker.
+test_packages=("${demo_packages[@]}" python3-pysnmp4 hyperfine clang libclang-rt-14-dev valgrind)
 
 missing_packages() {
   local package

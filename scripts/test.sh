@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds varpoke twice - a normal Release build in build/ and an
 # AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/ - and
-# runs every test in both. Exits non-zero when anything fails.
+# runs every test in both; then fuzzes each libFuzzer target for a bounded
+# time (build-fuzz/) and runs the end-to-end tests with varpoke under
+# Valgrind's memcheck (build-valgrind/). Exits non-zero when anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -42,6 +44,88 @@ check() {
   fi
 }
 
+# --- fuzzing: the libFuzzer targets of tests/fuzz, built with clang --------
+fuzz_targets=(fuzz_ber fuzz_community_response fuzz_v3_response fuzz_command_line)
+fuzz_seconds=15  # per target, about a minute in all
+
+build_fuzzers() {
+  stage "build build-fuzz (clang, libFuzzer, ASan + UBSan)"
+  cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARPOKE_FUZZ=ON -DVARPOKE_SANITIZE=ON \
+    -DVARPOKE_TESTS=OFF &&
+    cmake --build "$root/build-fuzz" -j"$jobs"
+}
+
+# fuzz_one TARGET: runs it from a copy of its seeds (and past findings in
+# tests/fuzz/regressions/TARGET); a crash, a sanitizer report, a leak, a
+# hang or a broken invariant leaves the input in build-fuzz/runs/TARGET/.
+fuzz_one() {
+  local target=$1 work="$root/build-fuzz/runs/$1" inputs=()
+  rm -rf "$work" && mkdir -p "$work/corpus" "$work/findings"
+  cp "$root/tests/fuzz/corpus/$target/"* "$work/corpus/"
+  inputs=("$work/corpus")
+  if [[ -d $root/tests/fuzz/regressions/$target ]]; then inputs+=("$root/tests/fuzz/regressions/$target"); fi
+  local options=(-max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048
+                 -artifact_prefix="$work/findings/" -print_final_stats=1)
+  if [[ -f $root/tests/fuzz/$target.dict ]]; then options+=(-dict="$root/tests/fuzz/$target.dict"); fi
+  if ! "$root/build-fuzz/tests/fuzz/$target" "${options[@]}" "${inputs[@]}" > "$work/log" 2>&1; then
+    echo "$target: FINDING - input in $work/findings/"
+    tail -n 40 "$work/log"
+    return 1
+  fi
+  echo "$target: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$') runs, no finding"
+}
+
+run_fuzzers() {
+  stage "fuzzing, ${fuzz_seconds}s per target"
+  local target status=0
+  for target in "${fuzz_targets[@]}"; do
+    fuzz_one "$target" || status=1
+  done
+  return "$status"
+}
+
+# --- Valgrind: the end-to-end suite with every varpoke run under memcheck --
+# A build of its own whose varpoke is a wrapper that runs the real binary
+# under memcheck; any error (or a definite leak) fails the run. The binary is
+# linked dynamically here: memcheck cannot watch the allocator of a fully
+# static one.
+valgrind_dir=build-valgrind
+
+build_for_valgrind() {
+  local binary="$root/$valgrind_dir/varpoke"
+  # The wrapper of an earlier run must not pass for an up-to-date binary.
+  if [[ -f $binary.real ]]; then rm -f "$binary" "$binary.real"; fi
+  configure_and_build "$valgrind_dir" RelWithDebInfo -DVARPOKE_STATIC_RUNTIME=OFF || return 1
+  mv "$binary" "$binary.real"
+  cat > "$binary" <<WRAPPER
+#!/bin/sh
+exec valgrind --quiet --tool=memcheck --error-exitcode=99 --leak-check=full \\
+  --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \\
+  --log-file="$root/$valgrind_dir/memcheck/%p.log" \\
+  "$binary.real" "\$@"
+WRAPPER
+  chmod +x "$binary"
+}
+
+run_tests_under_valgrind() {
+  local logs="$root/$valgrind_dir/memcheck"
+  stage "end-to-end tests in $valgrind_dir, varpoke under memcheck"
+  rm -rf "$logs" && mkdir -p "$logs"
+  local status=0
+  (cd "$root/$valgrind_dir" && VARPOKE_UNDER_VALGRIND=1 \
+    ctest -L e2e --output-on-failure -j"$jobs" --timeout "$test_timeout") || status=1
+  local runs reports
+  runs=$(find "$logs" -name '*.log' | wc -l)
+  reports=$(find "$logs" -name '*.log' -size +0 | wc -l)
+  echo "memcheck: $runs varpoke runs, $reports with errors"
+  if ((runs == 0 || reports > 0)); then
+    find "$logs" -name '*.log' -size +0 -exec head -n 40 {} \;
+    status=1
+  fi
+  return "$status"
+}
+
 main() {
   install_dependencies
 
@@ -54,6 +138,16 @@ main() {
   if [[ ! " ${failures[*]} " =~ " sanitizer build " ]]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       check "sanitizer tests" run_tests build-asan
+  fi
+
+  check "fuzz build" build_fuzzers
+  if [[ ! " ${failures[*]} " =~ " fuzz build " ]]; then
+    check "fuzzing" run_fuzzers
+  fi
+
+  check "valgrind build" build_for_valgrind
+  if [[ ! " ${failures[*]} " =~ " valgrind build " ]]; then
+    check "valgrind tests" run_tests_under_valgrind
   fi
 
   stage "summary"

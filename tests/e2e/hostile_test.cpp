@@ -6,6 +6,7 @@
 // (and, for SNMPv3, discovery and at most one resend).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,18 @@ std::vector<std::string> outcome_lines(const std::string& output) {
   return lines;
 }
 
+// Under memcheck varpoke reads datagrams many times slower; a flood it
+// cannot keep up with would overflow its socket and drop the real answer.
+std::vector<std::string> flood_options() {
+  if (std::getenv("VARPOKE_UNDER_VALGRIND") != nullptr) return {"--flood-rate", "400"};
+  return {};
+}
+
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(Hostile, OneTrueOutcomeWithinTheTimeout) {
   const HostileCase& c = GetParam();
-  hostile::Responder responder(c.scenario);
+  hostile::Responder responder(c.scenario, flood_options());
   ASSERT_TRUE(responder.ok()) << responder.failure();
 
   const int64_t started = test_agents::now_ms();
@@ -168,8 +176,10 @@ const HostileCase kUserBased[] = {
     {"unauthenticated_response", V::kV3, O::kTimeout, 2},
     {"unencrypted_response", V::kV3, O::kTimeout, 2},
     {"encrypted_flag_without_auth", V::kV3, O::kTimeout, 2},
-    // Not trusted for a resend: the clock it claims is never used.
-    {"unauthenticated_time_window_report", V::kV3, O::kTimeWindowReport, 2},
+    // An agent sends this Report authenticated: an unauthenticated one is
+    // forged, and neither ends the wait nor sets the clock of a resend.
+    {"unauthenticated_time_window_report", V::kV3, O::kTimeout, 2},
+    {"unauthenticated_time_window_report_then_right", V::kV3, O::kOk, 2},
     // An authenticated one is: the SET goes once more with the new clock.
     {"time_window_resync", V::kV3, O::kOk, 3},
     {"time_window_reports_forever", V::kV3, O::kTimeWindowReport, 3},
@@ -177,19 +187,5 @@ const HostileCase kUserBased[] = {
     {"discovery_from_other_port", V::kV3, O::kTimeout, 1},
 };
 INSTANTIATE_TEST_SUITE_P(UserBased, Hostile, ::testing::ValuesIn(kUserBased), case_name);
-
-// An agent sends the not-in-time-window Report authenticated; an
-// unauthenticated one is forged by whoever sees the request, and it must
-// not stand in for the agent's real answer that follows it. Today it does:
-// the forged report is shown and the real "OK" is never read.
-TEST(HostileKnownDefect, DISABLED_ForgedTimeWindowReportDoesNotHideTheAnswer) {
-  const HostileCase c{"unauthenticated_time_window_report_then_right", V::kV3, O::kOk, 2};
-  hostile::Responder responder(c.scenario);
-  ASSERT_TRUE(responder.ok()) << responder.failure();
-  const test_support::ProcessResult run =
-      test_support::RunVarpoke(varpoke_arguments(c, responder.port()));
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_EQ(outcome_lines(run.output), expected(O::kOk).lines) << run.output;
-}
 
 }  // namespace

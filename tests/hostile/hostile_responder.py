@@ -41,6 +41,7 @@ class Responder:
         self.salt = int.from_bytes(os.urandom(8), "big")
         self.answer_for, self.discovery_for = SCENARIOS[options.scenario]
         self.flood_seconds = options.flood_seconds
+        self.flood_rate = options.flood_rate
         self.answered = 0  # requests other than discovery
         self.client = None
 
@@ -128,17 +129,18 @@ class Responder:
     def flood(self, pool):
         """Sends the junk in `pool` round and round, in the background."""
         def run():
-            stop = time.monotonic() + self.flood_seconds
+            start = time.monotonic()
             sent = 0
-            while time.monotonic() < stop:
+            while time.monotonic() < start + self.flood_seconds:
                 endpoint = self.other_socket if sent % 7 == 6 else self.socket
                 try:
                     endpoint.sendto(pool[sent % len(pool)], self.client)
                 except OSError:
                     pass  # the manager's socket is gone or full
                 sent += 1
-                if sent % 20 == 0:
-                    time.sleep(0.001)
+                ahead = start + sent / self.flood_rate - time.monotonic()
+                if ahead > 0.001:
+                    time.sleep(ahead)
         threading.Thread(target=run, daemon=True).start()
 
 
@@ -154,6 +156,7 @@ def main():
     parser.add_argument("--priv-password", default="hostile-priv-pass")
     parser.add_argument("--engine-id", default="80001f8804686f7374696c65")
     parser.add_argument("--flood-seconds", type=float, default=30.0)
+    parser.add_argument("--flood-rate", type=float, default=2000.0, help="datagrams per second")
     Responder(parser.parse_args()).serve()
 
 
