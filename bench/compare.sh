@@ -19,6 +19,8 @@
 #   LOOP_RUNS   runs of each loop (default 3)
 #   RSS_RUNS    runs of each tool under /usr/bin/time per case (default 5)
 #   RESULTS     also write the table to this file
+#   AGENT_CPU   "own" (default): the agent on a CPU of its own; "shared": anywhere
+#   STRICT      when set, exit 1 if a target is missed (the table is printed anyway)
 #
 # Only loopback is used: the agent listens on 127.0.0.1 at a free high port,
 # with its configuration and state in a temporary directory.
@@ -113,7 +115,7 @@ build_varpoke() {
 
 build_floors() {
   gcc -O2 -static -o "$work/do_nothing" "$root/bench/floor/do_nothing.c"
-  gcc -O2 -static -o "$work/key_derivation" "$root/bench/floor/key_derivation.c" -l:libnettle.a
+  gcc -O2 -static -pthread -o "$work/key_derivation" "$root/bench/floor/key_derivation.c" -l:libnettle.a
 }
 
 # ---- the agent -----------------------------------------------------------
@@ -126,7 +128,7 @@ choose_places() {
   local cpus
   cpus=$(/usr/bin/python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))')
   read -r -a cpus <<<"$cpus"
-  if ((${#cpus[@]} >= 2)); then
+  if [[ ${AGENT_CPU:-own} == own ]] && ((${#cpus[@]} >= 2)); then
     agent_cpus=${cpus[-1]}
     unset 'cpus[-1]'
     tool_cpus=$(IFS=,; echo "${cpus[*]}")
@@ -203,13 +205,16 @@ start_agent() {
 # ---- the cases -----------------------------------------------------------
 
 # name | varpoke options | snmpset options | floor (do_nothing or key_derivation arguments)
+#      | least ratio snmpset / varpoke ("-": none) | most ratio varpoke / floor ("-": none)
 cases=(
-  "v2c|-v:2c -c:$community|-v2c -c $community|do_nothing"
-  "v3 authNoPriv SHA|-v:3 -sn:sha_none -ap:SHA -aw:$auth_password|-v3 -l authNoPriv -u sha_none -a SHA -A $auth_password|key_derivation sha1 $auth_password"
-  "v3 authPriv SHA+AES128|-v:3 -sn:sha_aes -ap:SHA -aw:$auth_password -pp:AES128 -pw:$priv_password|-v3 -l authPriv -u sha_aes -a SHA -A $auth_password -x AES -X $priv_password|key_derivation sha1 $auth_password $priv_password"
-  "v3 authPriv MD5+DES|-v:3 -sn:md5_des -ap:MD5 -aw:$auth_password -pp:DES -pw:$priv_password|-v3 -l authPriv -u md5_des -a MD5 -A $auth_password -x DES -X $priv_password|key_derivation md5 $auth_password $priv_password"
-  "v3 authPriv SHA+AES256|-v:3 -sn:sha_aes256 -ap:SHA -aw:$auth_password -pp:AES256 -pw:$priv_password|-v3 -l authPriv -u sha_aes256 -a SHA -A $auth_password -x AES256 -X $priv_password|key_derivation sha1 $auth_password $priv_password"
+  "v2c|-v:2c -c:$community|-v2c -c $community|do_nothing|6|-"
+  "v3 authNoPriv SHA|-v:3 -sn:sha_none -ap:SHA -aw:$auth_password|-v3 -l authNoPriv -u sha_none -a SHA -A $auth_password|key_derivation sha1 $auth_password|4|1.3"
+  "v3 authPriv SHA+AES128|-v:3 -sn:sha_aes -ap:SHA -aw:$auth_password -pp:AES128 -pw:$priv_password|-v3 -l authPriv -u sha_aes -a SHA -A $auth_password -x AES -X $priv_password|key_derivation sha1 $auth_password $priv_password|4|1.3"
+  "v3 authPriv MD5+DES|-v:3 -sn:md5_des -ap:MD5 -aw:$auth_password -pp:DES -pw:$priv_password|-v3 -l authPriv -u md5_des -a MD5 -A $auth_password -x DES -X $priv_password|key_derivation md5 $auth_password $priv_password|3|1.3"
+  "v3 authPriv SHA+AES256|-v:3 -sn:sha_aes256 -ap:SHA -aw:$auth_password -pp:AES256 -pw:$priv_password|-v3 -l authPriv -u sha_aes256 -a SHA -A $auth_password -x AES256 -X $priv_password|key_derivation sha1 $auth_password $priv_password|-|1.3"
 )
+rss_target=0.5  # most ratio of peak RSS varpoke / snmpset, in every case
+missed=()
 
 varpoke_command() {  # OPTIONS VALUE
   echo "$varpoke -r:127.0.0.1 -p:$port -t:5 $1 -o:$object -val:$2"
@@ -288,14 +293,23 @@ peak_rss() {  # COMMAND
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+# check NAME WHAT VALUE at-least|at-most LIMIT: remembers a missed target.
+check() {
+  if [[ $5 == - ]]; then return; fi
+  if ! awk -v value="$3" -v limit="$5" -v way="$4" \
+    'BEGIN { exit !(way == "at-least" ? value >= limit : value <= limit) }'; then
+    missed+=("$1: $2 $3, target $4 $5")
+  fi
+}
+
 report() {
   printf "$@"
   if [[ -n ${RESULTS:-} ]]; then printf "$@" >>"$RESULTS"; fi
 }
 
-run_case() {  # "NAME|VARPOKE OPTIONS|SNMPSET OPTIONS|FLOOR"
-  local name varpoke_options snmpset_options floor
-  IFS='|' read -r name varpoke_options snmpset_options floor <<<"$1"
+run_case() {  # "NAME|VARPOKE OPTIONS|SNMPSET OPTIONS|FLOOR|SPEED TARGET|FLOOR TARGET"
+  local name varpoke_options snmpset_options floor speed_target floor_target
+  IFS='|' read -r name varpoke_options snmpset_options floor speed_target floor_target <<<"$1"
   local ours theirs floor_run
   ours=$(varpoke_command "$varpoke_options" bench-v)
   theirs=$(snmpset_command "$snmpset_options" bench-s)
@@ -306,9 +320,15 @@ run_case() {  # "NAME|VARPOKE OPTIONS|SNMPSET OPTIONS|FLOOR"
   local rss_ours rss_theirs
   rss_ours=$(peak_rss "$ours")
   rss_theirs=$(peak_rss "$theirs")
-  report "%-24s %9.3f %9.3f %7sx %9s %9s %6sx %9.3f %6sx\n" "$name" "${times[0]}" "${times[1]}" \
-    "$(ratio "${times[1]}" "${times[0]}")" "$rss_ours" "$rss_theirs" \
-    "$(ratio "$rss_theirs" "$rss_ours")" "${times[2]}" "$(ratio "${times[0]}" "${times[2]}")"
+  local speed rss floor_distance
+  speed=$(ratio "${times[1]}" "${times[0]}")
+  rss=$(ratio "$rss_ours" "$rss_theirs")
+  floor_distance=$(ratio "${times[0]}" "${times[2]}")
+  report "%-24s %9.3f %9.3f %7sx %9s %9s %7s %9.3f %6sx\n" "$name" "${times[0]}" "${times[1]}" \
+    "$speed" "$rss_ours" "$rss_theirs" "$rss" "${times[2]}" "$floor_distance"
+  check "$name" "snmpset/varpoke" "$speed" at-least "$speed_target"
+  check "$name" "RSS varpoke/snmpset" "$rss" at-most "$rss_target"
+  check "$name" "varpoke/floor" "$floor_distance" at-most "$floor_target"
 }
 
 write_loop() {  # FILE COMMAND
@@ -340,16 +360,23 @@ main() {
   isolate_net_snmp_tools
   start_agent
   if [[ -n ${RESULTS:-} ]]; then : >"$RESULTS"; fi
-  report "varpoke %s against snmpset, agent on 127.0.0.1:%s, %s x %s runs per case\n" \
-    "$varpoke" "$port" "$rounds" "$runs"
+  report "varpoke %s against snmpset, agent on 127.0.0.1:%s (CPU %s), %s x %s runs per case\n" \
+    "$varpoke" "$port" "${agent_cpus:-any}" "$rounds" "$runs"
   report "CPU: %s\n\n" "$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
-  report "%-24s %9s %9s %8s %9s %9s %7s %9s %7s\n" "case" "varpoke" "snmpset" "ratio" \
-    "RSS ours" "RSS them" "ratio" "floor" "/floor"
-  report "%-24s %9s %9s %8s %9s %9s %7s %9s %7s\n" "" "ms" "ms" "" "KiB" "KiB" "" "ms" ""
+  report "%-24s %9s %9s %8s %9s %9s %7s %9s %7s\n" "case" "varpoke" "snmpset" "speed" \
+    "RSS ours" "RSS them" "RSS" "floor" "/floor"
+  report "%-24s %9s %9s %8s %9s %9s %7s %9s %7s\n" "" "ms" "ms" "them/us" "KiB" "KiB" "us/them" "ms" ""
   local entry
   for entry in "${cases[@]}"; do run_case "$entry"; done
   run_loop_case
   report "\nfloor: a static do-nothing program (v2c), or one doing only the same key derivation (v3)\n"
+  report "load average at the end: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
+  if ((${#missed[@]} == 0)); then
+    report "every target met\n"
+    return 0
+  fi
+  report "missed: %s\n" "${missed[@]}"
+  if [[ -n ${STRICT:-} ]]; then return 1; fi
 }
 
 main "$@"

@@ -5,10 +5,12 @@
  *
  *   key_derivation md5|sha1 PASSWORD [PASSWORD]
  *
- * A second password equal to the first is not hashed again. */
+ * As in varpoke, a second password equal to the first is not hashed again,
+ * and a different one is hashed on a second thread, side by side. */
 #include <nettle/md5.h>
 #include <nettle/nettle-meta.h>
 #include <nettle/sha1.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -17,23 +19,33 @@
 
 static const uint8_t engine_id[] = {0x80, 0x00, 0x00, 0x00, 0x04, 'f', 'l', 'o', 'o', 'r'};
 
-static void password_to_key(const struct nettle_hash *hash, const char *password,
-                            uint8_t *key) {
-  static uint8_t pattern[CHUNK_LENGTH];
+struct derivation {
+  const struct nettle_hash *hash;
+  const char *password;
+  uint8_t pattern[CHUNK_LENGTH];
+  uint8_t key[SHA1_DIGEST_SIZE];
+};
+
+static void *password_to_key(void *argument) {
+  struct derivation *derivation = argument;
+  const struct nettle_hash *hash = derivation->hash;
   union {
     struct md5_ctx md5;
     struct sha1_ctx sha1;
   } state;
-  size_t length = strlen(password);
+  size_t length = strlen(derivation->password);
   size_t copies = CHUNK_LENGTH / length;
-  for (size_t copy = 0; copy < copies; ++copy) memcpy(pattern + copy * length, password, length);
+  for (size_t copy = 0; copy < copies; ++copy) {
+    memcpy(derivation->pattern + copy * length, derivation->password, length);
+  }
   size_t chunk = copies * length;
   hash->init(&state);
   for (size_t hashed = 0; hashed < EXPANSION_LENGTH; hashed += chunk) {
     size_t left = EXPANSION_LENGTH - hashed;
-    hash->update(&state, left < chunk ? left : chunk, pattern);
+    hash->update(&state, left < chunk ? left : chunk, derivation->pattern);
   }
-  hash->digest(&state, hash->digest_size, key);
+  hash->digest(&state, hash->digest_size, derivation->key);
+  return NULL;
 }
 
 static void localize(const struct nettle_hash *hash, const uint8_t *ku, uint8_t *kul) {
@@ -54,12 +66,24 @@ int main(int argc, char **argv) {
     return 2;
   }
   const struct nettle_hash *hash = strcmp(argv[1], "md5") == 0 ? &nettle_md5 : &nettle_sha1;
-  uint8_t ku[SHA1_DIGEST_SIZE], kul[SHA1_DIGEST_SIZE];
+  static struct derivation derivations[2];
+  int count = argc == 4 && strcmp(argv[3], argv[2]) != 0 ? 2 : 1;
+  for (int index = 0; index < count; ++index) {
+    derivations[index].hash = hash;
+    derivations[index].password = argv[2 + index];
+  }
+  pthread_t second;
+  int threaded = count == 2 && pthread_create(&second, NULL, password_to_key, &derivations[1]) == 0;
+  password_to_key(&derivations[0]);
+  if (threaded) {
+    pthread_join(second, NULL);
+  } else if (count == 2) {
+    password_to_key(&derivations[1]);
+  }
+  uint8_t kul[SHA1_DIGEST_SIZE];
   int checksum = 0;
-  for (int index = 2; index < argc; ++index) {
-    if (index == 3 && strcmp(argv[3], argv[2]) == 0) break;
-    password_to_key(hash, argv[index], ku);
-    localize(hash, ku, kul);
+  for (int index = 0; index < count; ++index) {
+    localize(hash, derivations[index].key, kul);
     checksum += kul[0];
   }
   return checksum == -1; /* keeps the work observable, always 0 */
