@@ -18,19 +18,27 @@ inline Clock::duration hundredths(unsigned long count) {
   return std::chrono::milliseconds(static_cast<long long>(count) * 10);
 }
 
+struct NothingMeanwhile {
+  void operator()() const {}
+};
+
 // Sends `request` to `peer` and waits up to `timeout` for a datagram from
 // exactly that address and port that `match(data, length, now)` accepts
 // (anything but Incoming::kDrop; the outcome goes to `outcome`). When the
 // time-out passes, the request is sent again, `retries` times. Returns
-// kSuccess, kTimeout, kSendFailed or kReceiveFailed.
-template <typename Match>
+// kSuccess, kTimeout, kSendFailed or kReceiveFailed. `meanwhile` runs once,
+// right after the first transmission: work that the answer does not need,
+// done while the request and its answer travel (the time-out counts from
+// the moment it ends).
+template <typename Match, typename Meanwhile = NothingMeanwhile>
 int exchange(UdpTransport& transport, std::vector<uint8_t>& buffer, const UdpAddress& peer,
              const std::vector<uint8_t>& request, Clock::duration timeout, int retries,
-             Match&& match, Incoming& outcome) {
+             Match&& match, Incoming& outcome, Meanwhile&& meanwhile = Meanwhile{}) {
   for (int attempt = 0; attempt <= retries; ++attempt) {
     if (!transport.send_to(peer, request.data(), request.size())) {
       return snmp_status::kSendFailed;
     }
+    if (attempt == 0) meanwhile();
     const Clock::time_point deadline = Clock::now() + timeout;
     for (;;) {
       const UdpTransport::Wait waited = transport.wait_until(deadline);

@@ -1,5 +1,8 @@
 #include "snmp/usm_user.h"
 
+#include <system_error>
+#include <thread>
+
 namespace snmp {
 namespace {
 
@@ -37,15 +40,33 @@ int UsmUser::max_security_level() const {
   return 3;
 }
 
+bool UsmUser::hashes_two_passwords() const {
+  return m_auth != nullptr && m_privacy != nullptr && !(m_privacy_password == m_auth_password);
+}
+
 void UsmUser::derive_master_keys() {
+  if (m_master_keys_derived) return;
   m_master_keys_derived = true;
   if (m_auth == nullptr) return;
-  m_auth_ku = m_auth->password_to_key(m_auth_password.data(), m_auth_password.len());
-  if (m_privacy == nullptr) return;
-  if (m_privacy_password == m_auth_password) {
-    m_privacy_ku = m_auth_ku;
-  } else {
+  const bool own_privacy_key = hashes_two_passwords();
+  auto derive_privacy_key = [this] {
     m_privacy_ku = m_auth->password_to_key(m_privacy_password.data(), m_privacy_password.len());
+  };
+  // Two different passwords are hashed side by side; without a thread, one after the other.
+  std::thread privacy;
+  if (own_privacy_key) {
+    try {
+      privacy = std::thread(derive_privacy_key);
+    } catch (const std::system_error&) {
+    }
+  }
+  m_auth_ku = m_auth->password_to_key(m_auth_password.data(), m_auth_password.len());
+  if (privacy.joinable()) {
+    privacy.join();
+  } else if (own_privacy_key) {
+    derive_privacy_key();
+  } else if (m_privacy != nullptr) {
+    m_privacy_ku = m_auth_ku;
   }
 }
 

@@ -44,8 +44,14 @@ class UsmUser {
   // turned into Ku once; when both passwords are the same, once for both.
   const LocalizedKeys& keys_for(const OctetStr& engine_id);
 
- private:
+  // Turns the passwords into Ku now, unless done already (keys_for does it
+  // at first use otherwise). Each takes milliseconds: a caller may run this
+  // while it waits for the network.
   void derive_master_keys();
+  // Whether that hashes two passwords (a privacy password unlike the auth one).
+  bool hashes_two_passwords() const;
+
+ private:
 
   OctetStr m_name;
   const AuthProtocol* m_auth;

@@ -1,5 +1,8 @@
 #include "snmp/v3_session.h"
 
+#include <system_error>
+#include <thread>
+
 #include "snmp/answer.h"
 #include "snmp/exchange.h"
 #include "snmp/random.h"
@@ -17,20 +20,23 @@ struct V3Call {
   std::vector<uint8_t>& buffer;
   const UTarget& target;
   v3MP& engine;
+  UsmUser* user;  // whose keys are derived while the discovery travels; nullptr: none needed
   std::vector<uint8_t> message;
 };
 
 // One transmission (with the target's retries) and its outcome. What the
-// answer taught about the engine goes into the engine table.
+// answer taught about the engine goes into the engine table. `meanwhile`
+// runs while the first transmission travels.
+template <typename Meanwhile = NothingMeanwhile>
 int transmit(V3Call& call, const PendingV3Request& pending, Incoming& outcome,
-             V3Received& received) {
+             V3Received& received, Meanwhile&& meanwhile = Meanwhile{}) {
   auto match = [&](const uint8_t* data, size_t length, Clock::time_point now) {
     received = V3Received{};
     return process_v3_response(pending, data, length, now, received);
   };
   const int status = exchange(call.transport, call.buffer, call.target.get_address(), call.message,
                               hundredths(call.target.get_timeout()), call.target.get_retry(),
-                              match, outcome);
+                              match, outcome, meanwhile);
   if (status == snmp_status::kSuccess && received.engine_learnt) {
     call.engine.engine_table().store(call.target.get_address(), received.engine_id,
                                      received.engine_boots, received.engine_time, Clock::now());
@@ -46,10 +52,40 @@ int discover_engine(V3Call& call) {
   if (status != snmp_status::kSuccess) return status;
   Incoming outcome = Incoming::kDrop;
   V3Received received;
-  status = transmit(call, pending, outcome, received);
+  // Turning the passwords into keys takes milliseconds and needs no engine
+  // ID: it is done while the discovery and its answer travel.
+  auto derive_keys = [&call] {
+    if (call.user != nullptr) call.user->derive_master_keys();
+  };
+  status = transmit(call, pending, outcome, received, derive_keys);
   if (status != snmp_status::kSuccess) return status;
   return outcome == Incoming::kDiscovered ? snmp_status::kSuccess : snmp_status::kDiscoveryFailed;
 }
+
+// Turns a user's two passwords into keys on threads of their own while the
+// discovery goes over the network and this thread sleeps in the wait for its
+// answer; waits for them when it goes out of scope. (Measured: started so,
+// the two hashes mostly run side by side; hashed from the thread that also
+// sends, they mostly take turns on one CPU.) Without a thread, keys_for
+// derives the keys at first use.
+class KeysDerivedMeanwhile {
+ public:
+  explicit KeysDerivedMeanwhile(UsmUser* user) {
+    if (user == nullptr) return;
+    try {
+      m_thread = std::thread([user] { user->derive_master_keys(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~KeysDerivedMeanwhile() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+  KeysDerivedMeanwhile(const KeysDerivedMeanwhile&) = delete;
+  KeysDerivedMeanwhile& operator=(const KeysDerivedMeanwhile&) = delete;
+
+ private:
+  std::thread m_thread;
+};
 
 // The authoritative engine ID: the target's, else the one learnt for the
 // address, else discovered now.
@@ -82,9 +118,17 @@ int run_v3_request(UdpTransport& transport, std::vector<uint8_t>& buffer, const 
   if (level < 1 || level > user->max_security_level()) {
     return snmp_status::kSecurityLevelNotAvailable;
   }
-  V3Call call{transport, buffer, target, *engine, {}};
+  // The keys take milliseconds and need no engine ID: one password is hashed
+  // here while the discovery travels, two on threads of their own meanwhile.
+  const bool needs_keys = level >= 2;
+  const bool two_passwords = needs_keys && user->hashes_two_passwords();
+  V3Call call{transport, buffer, target, *engine, needs_keys && !two_passwords ? user : nullptr, {}};
   PendingV3Request pending;
-  int status = find_engine_id(call, pending.engine_id);
+  int status;
+  {
+    KeysDerivedMeanwhile deriving(two_passwords ? user : nullptr);
+    status = find_engine_id(call, pending.engine_id);
+  }
   if (status != snmp_status::kSuccess) return status;
 
   pending.msg_id = random_id();
