@@ -44,6 +44,10 @@ int exchange(UdpTransport& transport, std::vector<uint8_t>& buffer, const UdpAdd
       const UdpTransport::Wait waited = transport.wait_until(deadline);
       if (waited == UdpTransport::Wait::kDeadline) break;
       if (waited == UdpTransport::Wait::kError) return snmp_status::kReceiveFailed;
+      // The buffer grows to what arrives: sized up front to the largest
+      // datagram, its zero filling alone would cost more than the exchange.
+      const ssize_t waiting = transport.waiting_length();
+      if (waiting > static_cast<ssize_t>(buffer.size())) buffer.resize(static_cast<size_t>(waiting));
       UdpAddress source;
       const ssize_t received = transport.receive(buffer.data(), buffer.size(), source);
       if (received < 0 || source != peer) continue;

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr size_t kReceiveBufferSize = 65536;
+// What the receive buffer starts with: room for a datagram of a common link
+// MTU. The exchange grows it to a longer datagram when one arrives.
+constexpr size_t kInitialReceiveBufferSize = 1500;
 
 }  // namespace
 
@@ -34,7 +36,9 @@ int Snmp::request(uint8_t type, Pdu& pdu, const SnmpTarget& target) {
   if (!target.valid() || (address.get_ip_version() == version_ipv6) != m_transport.ipv6()) {
     return snmp_status::kInvalidTarget;
   }
-  if (m_receive_buffer.size() != kReceiveBufferSize) m_receive_buffer.resize(kReceiveBufferSize);
+  if (m_receive_buffer.size() < kInitialReceiveBufferSize) {
+    m_receive_buffer.resize(kInitialReceiveBufferSize);
+  }
   const int version = target.get_version();
   if (version == version3) {
     const auto* user_target = dynamic_cast<const UTarget*>(&target);

@@ -98,6 +98,14 @@ UdpTransport::Wait UdpTransport::wait_until(Clock::time_point deadline) {
   }
 }
 
+ssize_t UdpTransport::waiting_length() {
+  if (m_socket < 0) return -1;
+  uint8_t first;
+  // With MSG_TRUNC a datagram socket tells the whole length of the datagram.
+  const ssize_t length = ::recv(m_socket, &first, sizeof first, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+  return length < 0 ? -1 : length;
+}
+
 ssize_t UdpTransport::receive(uint8_t* buffer, size_t capacity, UdpAddress& source) {
   sockaddr_storage peer{};
   socklen_t peer_length = sizeof peer;

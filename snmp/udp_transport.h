@@ -35,6 +35,9 @@ class UdpTransport {
   // Blocks until a datagram can be read or the deadline has passed. Never
   // reports kDeadline before the deadline.
   Wait wait_until(Clock::time_point deadline);
+  // The length of the datagram waiting to be read, which stays queued; -1
+  // when nothing is waiting. Lets a caller size its buffer to what arrived.
+  ssize_t waiting_length();
   // Reads one waiting datagram without blocking: its length (a datagram
   // longer than `capacity` is cut), or -1 when nothing could be read.
   ssize_t receive(uint8_t* buffer, size_t capacity, UdpAddress& source);
