@@ -155,6 +155,7 @@ agent_configuration() {
   local user
   echo "rwcommunity $community 127.0.0.1"
   echo "exactEngineID 0x$engine_id"
+  echo "dontLogTCPWrappersConnects yes"  # no log line for every request
   echo "createUser sha_none SHA \"$auth_password\""
   echo "createUser sha_aes SHA \"$auth_password\" AES \"$priv_password\""
   echo "createUser md5_des MD5 \"$auth_password\" DES \"$priv_password\""
