@@ -15,7 +15,6 @@ inline constexpr int kSuccess = 0;
 
 // Failures of a request, before or after it went on the wire.
 inline constexpr int kGeneralError = -1;        // unexpected internal failure
-inline constexpr int kResourceUnavailable = -2; // out of memory or sockets
 inline constexpr int kInvalidPdu = -3;          // the Pdu cannot be sent (no binding, invalid value)
 inline constexpr int kInvalidTarget = -4;       // target address invalid, or wrong family for the session
 inline constexpr int kTimeout = -5;             // no matching answer within the time-out
@@ -33,7 +32,6 @@ inline constexpr int kUnsupportedPrivProtocol = -1405;
 inline constexpr int kSecurityLevelNotAvailable = -1406; // the level needs a protocol the user lacks
 inline constexpr int kDiscoveryFailed = -1407;      // the answer to discovery carried no engine ID
 inline constexpr int kEncryptionFailed = -1408;
-inline constexpr int kNotInTimeWindow = -1409;      // still out of the time window after resynchronising
 inline constexpr int kEngineAlreadyExists = -1410;  // a second v3MP was constructed in this process
 inline constexpr int kUnsupportedSecurityModel = -1411; // the UTarget's security model is not 3 (USM)
 
