@@ -108,8 +108,12 @@ build_varpoke() {
     return
   fi
   echo "building varpoke (Release) in $build_dir"
-  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVARPOKE_TESTS=OFF >/dev/null
-  cmake --build "$build_dir" --target varpoke -j"$(nproc)" >/dev/null
+  mkdir -p "$build_dir"
+  if ! { cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DVARPOKE_TESTS=OFF &&
+    cmake --build "$build_dir" --target varpoke -j"$(nproc)"; } >"$build_dir/bench-build.log" 2>&1; then
+    tail -n 30 "$build_dir/bench-build.log" >&2
+    exit 1
+  fi
   varpoke=$build_dir/varpoke
 }
 
