@@ -5,8 +5,11 @@
  *
  *   key_derivation md5|sha1 PASSWORD [PASSWORD]
  *
- * As in varpoke, a second password equal to the first is not hashed again,
- * and a different one is hashed on a second thread, side by side. */
+ * As in varpoke: a second password equal to the first is not hashed again;
+ * one password is hashed on the main thread; two different ones on a thread
+ * that hashes the first and starts one more for the second, while the main
+ * thread waits (varpoke's waits for the discovery's answer meanwhile). The
+ * pattern fed to the hash is 4 KiB of whole copies of the password. */
 #include <nettle/md5.h>
 #include <nettle/nettle-meta.h>
 #include <nettle/sha1.h>
@@ -15,7 +18,7 @@
 #include <string.h>
 
 #define EXPANSION_LENGTH 1048576
-#define CHUNK_LENGTH 65536
+#define CHUNK_LENGTH 4096
 
 static const uint8_t engine_id[] = {0x80, 0x00, 0x00, 0x00, 0x04, 'f', 'l', 'o', 'o', 'r'};
 
@@ -60,18 +63,11 @@ static void localize(const struct nettle_hash *hash, const uint8_t *ku, uint8_t 
   hash->digest(&state, hash->digest_size, kul);
 }
 
-int main(int argc, char **argv) {
-  if (argc < 3 || argc > 4 || argv[2][0] == '\0') {
-    fputs("usage: key_derivation md5|sha1 PASSWORD [PASSWORD]\n", stderr);
-    return 2;
-  }
-  const struct nettle_hash *hash = strcmp(argv[1], "md5") == 0 ? &nettle_md5 : &nettle_sha1;
-  static struct derivation derivations[2];
-  int count = argc == 4 && strcmp(argv[3], argv[2]) != 0 ? 2 : 1;
-  for (int index = 0; index < count; ++index) {
-    derivations[index].hash = hash;
-    derivations[index].password = argv[2 + index];
-  }
+static struct derivation derivations[2];
+static int count;
+
+static void *derive_all(void *unused) {
+  (void)unused;
   pthread_t second;
   int threaded = count == 2 && pthread_create(&second, NULL, password_to_key, &derivations[1]) == 0;
   password_to_key(&derivations[0]);
@@ -79,6 +75,26 @@ int main(int argc, char **argv) {
     pthread_join(second, NULL);
   } else if (count == 2) {
     password_to_key(&derivations[1]);
+  }
+  return NULL;
+}
+
+int main(int argc, char **argv) {
+  if (argc < 3 || argc > 4 || argv[2][0] == '\0') {
+    fputs("usage: key_derivation md5|sha1 PASSWORD [PASSWORD]\n", stderr);
+    return 2;
+  }
+  const struct nettle_hash *hash = strcmp(argv[1], "md5") == 0 ? &nettle_md5 : &nettle_sha1;
+  count = argc == 4 && strcmp(argv[3], argv[2]) != 0 ? 2 : 1;
+  for (int index = 0; index < count; ++index) {
+    derivations[index].hash = hash;
+    derivations[index].password = argv[2 + index];
+  }
+  pthread_t deriving;
+  if (count == 2 && pthread_create(&deriving, NULL, derive_all, NULL) == 0) {
+    pthread_join(deriving, NULL);
+  } else {
+    derive_all(NULL);
   }
   uint8_t kul[SHA1_DIGEST_SIZE];
   int checksum = 0;
