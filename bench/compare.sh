@@ -72,23 +72,6 @@ missing_packages() {
   done | sort -u
 }
 
-# Installing snmpd must not start the machine's own agent: services stay down
-# for the length of the install unless a policy is already in place.
-install_quietly() {
-  local policy=/usr/sbin/policy-rc.d placed_policy=no status=0
-  if [[ ! -e $policy ]]; then
-    printf '#!/bin/sh\nexit 101\n' >"$policy"
-    chmod 755 "$policy"
-    placed_policy=yes
-  fi
-  {
-    DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
-  } || status=$?
-  if [[ $placed_policy == yes ]]; then rm -f "$policy"; fi
-  return "$status"
-}
-
 require_tools() {
   local missing
   mapfile -t missing < <(missing_packages)
@@ -99,7 +82,12 @@ require_tools() {
     exit 1
   fi
   echo "Installing: ${missing[*]}"
-  install_quietly "${missing[@]}"
+  # The project's installer brings the agent without starting its service.
+  "$root/scripts/install_deps.sh" demo
+  mapfile -t missing < <(missing_packages)
+  if ((${#missing[@]} == 0)); then return 0; fi
+  DEBIAN_FRONTEND=noninteractive apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 build_varpoke() {
