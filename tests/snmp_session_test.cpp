@@ -178,6 +178,24 @@ TEST_P(SessionDropsDecoys, AndTakesTheAnswerThatFollows) {
 INSTANTIATE_TEST_SUITE_P(Decoys, SessionDropsDecoys, ::testing::ValuesIn(kDecoys),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The receive buffer starts small; an answer longer than any link's MTU
+// must still be read whole, also after a short one on the same session.
+TEST(SnmpSession, ReadsAnswersLongerThanItsFirstBuffer) {
+  LoopbackPeer peer;
+  ASSERT_TRUE(peer.ok());
+  const std::string long_value(9000, 'v');
+  peer.serve(2, [&long_value](LoopbackPeer& p, const Datagram& request, int index) {
+    p.send(answer_to(request, index == 0 ? "short" : long_value.c_str()));
+  });
+  int status = 1;
+  Snmp session(status);
+  for (const std::string& expected : {std::string("short"), long_value}) {
+    Pdu pdu = sys_name_request("sent");
+    ASSERT_EQ(session.set(pdu, community_target(peer.address(), version2c)), 0);
+    EXPECT_EQ(first_value(pdu), expected);
+  }
+}
+
 // What goes on the wire for each version and operation.
 struct CommunityCase {
   int version;
