@@ -4,19 +4,10 @@
 #include <thread>
 
 namespace snmp {
-namespace {
-
-// wipe() hands the buffer to the zeroing call, which must not get the null
-// buffer of an empty key.
-void wipe_key(Bytes& key) {
-  if (!key.empty()) wipe(key);
-}
-
-}  // namespace
 
 LocalizedKeys::~LocalizedKeys() {
-  wipe_key(auth_key);
-  wipe_key(privacy_key);
+  wipe(auth_key);
+  wipe(privacy_key);
 }
 
 UsmUser::UsmUser(const OctetStr& name, const AuthProtocol* auth, const PrivacyProtocol* privacy,
@@ -30,8 +21,8 @@ UsmUser::UsmUser(const OctetStr& name, const AuthProtocol* auth, const PrivacyPr
 UsmUser::~UsmUser() {
   m_auth_password.wipe();
   m_privacy_password.wipe();
-  wipe_key(m_auth_ku);
-  wipe_key(m_privacy_ku);
+  wipe(m_auth_ku);
+  wipe(m_privacy_ku);
 }
 
 int UsmUser::max_security_level() const {
@@ -85,7 +76,7 @@ const LocalizedKeys& UsmUser::keys_for(const OctetStr& engine_id) {
     keys->privacy = m_privacy;
     Bytes localized = m_auth->localize_key(m_privacy_ku, engine_id.data(), engine_id.len());
     keys->privacy_key = m_privacy->make_key(*m_auth, localized, engine_id.data(), engine_id.len());
-    wipe_key(localized);
+    wipe(localized);
   }
   m_localized.push_back(std::move(keys));
   return *m_localized.back();
