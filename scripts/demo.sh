@@ -94,8 +94,15 @@ start_agent() {
 
 # run_varpoke ARGUMENTS...: shows the command, runs it and its exit code.
 run_varpoke() {
-  local command=("$varpoke" -r:127.0.0.1 "-p:$agent_port" "$@")
-  echo "\$ ${command[*]}"
+  local command=("$varpoke" -r:127.0.0.1 "-p:$agent_port" "$@") shown=() argument
+  # The command as it runs, with the passwords masked.
+  for argument in "${command[@]}"; do
+    case $argument in
+      -aw:* | -pw:*) shown+=("${argument%%:*}:********") ;;
+      *) shown+=("$argument") ;;
+    esac
+  done
+  echo "\$ ${shown[*]}"
   local status=0
   "${command[@]}" || status=$?
   echo "(exit code $status)"
