@@ -27,6 +27,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=../scripts/lib/throwaway_snmpd.sh
+source "$root/scripts/lib/throwaway_snmpd.sh"
 rounds=${ROUNDS:-10}
 runs=${RUNS:-10}
 loop_count=${LOOP_COUNT:-1000}
@@ -41,7 +43,6 @@ engine_id=8000000004626e63682d736e6d7064  # "bnch-snmpd"
 object=1.3.6.1.2.1.1.5.0                 # sysName.0, writable while the config leaves it unset
 
 work=""
-agent_pid=""
 agent_cpus=""  # taskset lists: the agent gets a CPU of its own when there are two or more
 tool_cpus=""
 
@@ -136,10 +137,7 @@ on_tool_cpus() {
 }
 
 cleanup() {
-  if [[ -n $agent_pid ]]; then
-    kill "$agent_pid" 2>/dev/null || true
-    wait "$agent_pid" 2>/dev/null || true
-  fi
+  stop_throwaway_snmpd
   if [[ -n $work ]]; then rm -rf "$work"; fi
 }
 
@@ -156,43 +154,13 @@ agent_configuration() {
   for user in sha_aes md5_des sha_aes256; do echo "rwuser -s usm $user priv"; done
 }
 
-# Net-SNMP's tools read their configuration and keep their state in the
-# temporary directory, never in /etc/snmp or the home directory.
-isolate_net_snmp_tools() {
-  mkdir -p "$work/client/conf" "$work/client/persist"
-  export SNMPCONFPATH=$work/client/conf SNMP_PERSISTENT_DIR=$work/client/persist
-  export MIBS= MIBDIRS=$work/client/conf HOME=$work/client
-}
-
-agent_answers() {
-  snmpget -v2c -c "$community" -t 0.3 -r 0 "udp:127.0.0.1:$port" 1.3.6.1.2.1.1.3.0 \
-    >/dev/null 2>&1
-}
-
 start_agent() {
-  mkdir -p "$work/agent/persist"
+  mkdir -p "$work/agent"
   agent_configuration >"$work/agent/snmpd.conf"
-  local attempt tries
-  for attempt in 1 2 3 4 5; do
-    port=$((20000 + RANDOM % 40000))
-    local pin=()
-    if [[ -n $agent_cpus ]]; then pin=(taskset -c "$agent_cpus"); fi
-    SNMP_PERSISTENT_DIR=$work/agent/persist "${pin[@]}" /usr/sbin/snmpd -f -C -c "$work/agent/snmpd.conf" \
-      --persistentDir="$work/agent/persist" -p "$work/agent/snmpd.pid" \
-      -Lf "$work/agent/snmpd.log" "udp:127.0.0.1:$port" &
-    agent_pid=$!
-    for ((tries = 0; tries < 100; ++tries)); do
-      if ! kill -0 "$agent_pid" 2>/dev/null; then break; fi
-      if agent_answers; then return 0; fi
-      sleep 0.05
-    done
-    kill "$agent_pid" 2>/dev/null || true
-    wait "$agent_pid" 2>/dev/null || true
-    agent_pid=""
-  done
-  echo "snmpd did not start; its log:" >&2
-  tail -n 20 "$work/agent/snmpd.log" >&2 || true
-  exit 1
+  local pin=()
+  if [[ -n $agent_cpus ]]; then pin=(taskset -c "$agent_cpus"); fi
+  start_throwaway_snmpd "$work/agent" "$community" "${pin[@]}" || exit 1
+  port=$snmpd_port
 }
 
 # ---- the cases -----------------------------------------------------------
@@ -350,7 +318,7 @@ main() {
   choose_places
   trap 'exit 130' INT TERM
   build_floors
-  isolate_net_snmp_tools
+  isolate_net_snmp_tools "$work/client"
   start_agent
   if [[ -n ${RESULTS:-} ]]; then : >"$RESULTS"; fi
   report "varpoke %s against snmpset, agent on 127.0.0.1:%s (CPU %s), %s x %s runs per case\n" \

@@ -9,6 +9,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=lib/throwaway_snmpd.sh
+source "$root/scripts/lib/throwaway_snmpd.sh"
 build_dir="$root/build"
 varpoke="$build_dir/varpoke"
 
@@ -21,16 +23,12 @@ read_only_object=.1.3.6.1.2.1.1.1.0  # sysDescr.0
 stamp=$(date +%H%M%S)
 
 agent_dir=""
-agent_pid=""
 agent_port=""
 
 stage() { printf '\n==== %s\n' "$*"; }
 
 cleanup() {
-  if [[ -n $agent_pid ]] && kill -0 "$agent_pid" 2>/dev/null; then
-    kill "$agent_pid" 2>/dev/null || true
-    wait "$agent_pid" 2>/dev/null || true
-  fi
+  stop_throwaway_snmpd
   if [[ -n $agent_dir ]]; then rm -rf "$agent_dir"; fi
 }
 trap cleanup EXIT
@@ -42,54 +40,23 @@ build() {
   cmake --build "$build_dir" --target varpoke -j"$(nproc 2>/dev/null || echo 2)"
 }
 
-# Net-SNMP's tools and the agent keep their configuration and state in the
-# demo's directory.
-isolate_net_snmp() {
-  mkdir -p "$agent_dir/client" "$agent_dir/client-state"
-  export SNMPCONFPATH="$agent_dir/client" SNMP_PERSISTENT_DIR="$agent_dir/client-state"
-  export MIBS="" MIBDIRS="$agent_dir/client"
-}
-
 read_back() {
   snmpget -v2c -c "$community" -t 2 -r 1 -Oqv "127.0.0.1:$agent_port" "$object"
 }
 
-agent_answers() {
-  snmpget -v2c -c "$community" -t 1 -r 0 -Oqv "127.0.0.1:$agent_port" "$object" >/dev/null 2>&1
-}
-
-# Starts snmpd on a free high port; tries a few ports in case one is taken.
+# Starts snmpd on a free high port of 127.0.0.1 with the demo's users.
 start_agent() {
   stage "agent"
   agent_dir=$(mktemp -d)
-  isolate_net_snmp
+  isolate_net_snmp_tools "$agent_dir/client"
   {
     printf 'rwcommunity %s 127.0.0.1\n' "$community"
     printf 'createUser %s SHA "%s" AES "%s"\n' "$v3_user" "$v3_auth_password" "$v3_priv_password"
     printf 'rwuser %s priv\n' "$v3_user"
   } > "$agent_dir/snmpd.conf"
-  local attempt wait
-  for attempt in 1 2 3 4 5; do
-    agent_port=$((20000 + RANDOM % 40000))
-    snmpd -f -C -c "$agent_dir/snmpd.conf" -p "$agent_dir/snmpd.pid" \
-      --persistentDir="$agent_dir/state" -Lf "$agent_dir/snmpd.log" \
-      "udp:127.0.0.1:$agent_port" &
-    agent_pid=$!
-    for wait in $(seq 1 50); do
-      if agent_answers; then
-        echo "snmpd (pid $agent_pid) answers on 127.0.0.1:$agent_port"
-        return 0
-      fi
-      kill -0 "$agent_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$agent_pid" 2>/dev/null || true
-    wait "$agent_pid" 2>/dev/null || true
-    agent_pid=""
-  done
-  echo "snmpd did not start; its log:" >&2
-  cat "$agent_dir/snmpd.log" >&2 || true
-  return 1
+  start_throwaway_snmpd "$agent_dir" "$community" || return 1
+  agent_port=$snmpd_port
+  echo "snmpd (pid $snmpd_pid) answers on 127.0.0.1:$agent_port"
 }
 
 # run_varpoke ARGUMENTS...: shows the command, runs it and its exit code.
