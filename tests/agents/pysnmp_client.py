@@ -30,7 +30,10 @@ from pysnmp.proto import rfc1902  # noqa: E402
 
 AUTH_PASSWORD = "varpoke-auth-pass"
 PRIV_PASSWORD = "varpoke-priv-pass"
-TIMEOUT = 200  # hundredths of a second; no retries: loopback loses nothing
+# Hundredths of a second. Loopback loses nothing, so there are no retries; the wait is long
+# because a loaded machine (parallel tests, sanitizer builds) can hold this process or the
+# agent off the CPU for seconds. Only the cases where an agent rightly stays silent wait it out.
+TIMEOUT = 800
 
 AUTH_PROTOCOLS = {
     "none": config.usmNoAuthProtocol,
