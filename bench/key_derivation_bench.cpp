@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "snmp/auth_protocol.h"
+#include "snmp/usm/auth/auth_protocol.h"
 
 namespace {
 

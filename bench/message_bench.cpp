@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "snmp/community_request.h"
-#include "snmp/pdu_codec.h"
-#include "snmp/smi.h"
-#include "snmp/usm_user.h"
-#include "snmp/v3_request.h"
-#include "snmp/vb.h"
+#include "snmp/message/community_request.h"
+#include "snmp/codec/pdu_codec.h"
+#include "snmp/value/smi.h"
+#include "snmp/usm/usm_user.h"
+#include "snmp/message/v3_request.h"
+#include "snmp/value/vb.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ class V3Fixture {
                "bench-priv-pass") {
     m_pending.msg_id = 4242;
     m_pending.request_id = 777;
-    m_pending.security_level = 3;
+    m_pending.security_level = snmp::kAuthPriv;
     m_pending.user_name = "bench-user";
     m_pending.engine_id = OctetStr::from_hex_string("80001f8880aabbccddeeff0011");
     m_pending.keys = &m_user.keys_for(m_pending.engine_id);

@@ -5,13 +5,7 @@
 #include "settool/outcome_report.h"
 #include "settool/value_conversion.h"
 #include "settool/varpoke.h"
-#include "snmp/pdu.h"
-#include "snmp/snmp_session.h"
-#include "snmp/status.h"
-#include "snmp/target.h"
-#include "snmp/usm.h"
-#include "snmp/v3mp.h"
-#include "snmp/vb.h"
+#include "snmp/snmp.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 
 #include "settool/exit_codes.h"
 #include "settool/outcome_texts.h"
-#include "snmp/smi.h"
-#include "snmp/status.h"
+#include "snmp/snmp.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // Prints what a SET came to, in one outcome, and gives the exit code.
 #pragma once
 
-#include "snmp/pdu.h"
-#include "snmp/vb.h"
+#include "snmp/snmp.h"
 
 // `status` is what Snmp::set returned, `answer` the Pdu it left, `vb` the
 // request's binding (overwritten with the answer's first binding when the

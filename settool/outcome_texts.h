@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "snmp/oid.h"
+#include "snmp/snmp.h"
 
 // The text for an error status 0..18, or nullptr outside that range.
 const char* ErrorStatusText(int status);

@@ -1,9 +1,6 @@
 #include "settool/value_conversion.h"
 
-#include "snmp/address.h"
-#include "snmp/octet_str.h"
-#include "snmp/oid.h"
-#include "snmp/smi.h"
+#include "snmp/snmp.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "snmp/vb.h"
+#include "snmp/snmp.h"
 
 // Strict decimal texts: an optional sign and digits only, within the type's
 // range. Anything else (empty, blanks, letters, out of range) is refused, so

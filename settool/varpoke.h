@@ -5,12 +5,7 @@
 #include <string>
 
 #include "framework/dovrel.h"
-#include "snmp/address.h"
-#include "snmp/auth_protocol.h"
-#include "snmp/octet_str.h"
-#include "snmp/oid.h"
-#include "snmp/privacy_protocol.h"
-#include "snmp/target.h"
+#include "snmp/snmp.h"
 
 class Snmp;
 

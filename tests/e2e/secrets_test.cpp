@@ -13,8 +13,8 @@
 #include "agents/agent_process.h"
 #include "agents/snmpd_agent.h"
 #include "hostile/hostile_responder.h"
-#include "snmp/auth_protocol.h"
-#include "snmp/octet_str.h"
+#include "snmp/usm/auth/auth_protocol.h"
+#include "snmp/value/octet_str.h"
 #include "support/process_runner.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "snmp/ber.h"
-#include "snmp/pdu_codec.h"
-#include "snmp/smi.h"
-#include "snmp/v3_message.h"
+#include "snmp/codec/ber.h"
+#include "snmp/codec/pdu_codec.h"
+#include "snmp/value/smi.h"
+#include "snmp/message/v3_message.h"
 
 namespace {
 

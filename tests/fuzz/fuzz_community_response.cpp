@@ -8,8 +8,8 @@
 
 #include "fuzz_support.h"
 #include "outcome_check.h"
-#include "snmp/community_request.h"
-#include "snmp/pdu_codec.h"
+#include "snmp/message/community_request.h"
+#include "snmp/codec/pdu_codec.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "snmp/pdu.h"
-#include "snmp/vb.h"
+#include "snmp/value/pdu.h"
+#include "snmp/value/vb.h"
 
 namespace fuzz {
 

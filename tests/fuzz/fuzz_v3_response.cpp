@@ -23,12 +23,12 @@
 
 #include "fuzz_support.h"
 #include "outcome_check.h"
-#include "snmp/auth_protocol.h"
-#include "snmp/community_request.h"
-#include "snmp/privacy_protocol.h"
-#include "snmp/usm_user.h"
-#include "snmp/v3_message.h"
-#include "snmp/v3_request.h"
+#include "snmp/usm/auth/auth_protocol.h"
+#include "snmp/message/community_request.h"
+#include "snmp/usm/priv/privacy_protocol.h"
+#include "snmp/usm/usm_user.h"
+#include "snmp/message/v3_message.h"
+#include "snmp/message/v3_request.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ snmp::PendingV3Request pending_for(uint8_t control) {
   snmp::PendingV3Request pending;
   pending.msg_id = kMsgId;
   pending.request_id = kRequestId;
-  pending.security_level = (control & 0x80) ? 2 : 3;
+  pending.security_level = (control & 0x80) ? snmp::kAuthNoPriv : snmp::kAuthPriv;
   pending.may_resync = (control & 0x40) != 0;
   pending.user_name = "fuzzer";
   pending.engine_id = engine_id();

@@ -9,9 +9,9 @@
 #include "fuzz_support.h"
 #include "settool/exit_codes.h"
 #include "settool/outcome_report.h"
-#include "snmp/answer.h"
-#include "snmp/incoming.h"
-#include "snmp/smi.h"
+#include "snmp/message/answer.h"
+#include "snmp/message/incoming.h"
+#include "snmp/value/smi.h"
 #include "snmp/status.h"
 
 namespace fuzz {

@@ -1,0 +1,63 @@
+// An SNMPv3 request under the user-based security model: building it with
+// its security, and deciding what one incoming datagram means for it. Both
+// are pure: no socket and no clock inside (the time is passed in), so that a
+// test or a fuzzer can drive them with fixed keys.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "snmp/clock.h"
+#include "snmp/message/engine_table.h"
+#include "snmp/message/incoming.h"
+#include "snmp/security_level.h"
+#include "snmp/value/octet_str.h"
+#include "snmp/value/pdu.h"
+#include "snmp/usm/usm_user.h"
+
+namespace snmp {
+
+// The object identifier a Report names when the message was outside the
+// authoritative engine's time window.
+inline constexpr const char* kNotInTimeWindowsOid = "1.3.6.1.6.3.15.1.1.2.0";
+
+inline constexpr int32_t kMaxEngineBoots = 2147483647;
+inline constexpr uint32_t kTimeWindowSeconds = 150;
+
+// What a request went out with, and so what its answer must match.
+struct PendingV3Request {
+  int32_t msg_id = 0;
+  int32_t request_id = 0;
+  SecurityLevel security_level = kNoAuthNoPriv;
+  bool discovery = false;  // engine-ID discovery: empty engine ID and user name
+  bool may_resync = true;  // a not-in-time-window Report may still cause a resend
+  OctetStr user_name;
+  OctetStr engine_id;                   // the authoritative engine ID used
+  const LocalizedKeys* keys = nullptr;  // needed from authNoPriv on
+  EngineClock clock;                    // the engine's boots and time as we know them
+};
+
+// Gives `pdu` the request's id and zero error fields, and encodes the whole
+// message: context engine ID the PDU's when set, else the authoritative
+// engine ID; encrypted with `salt` at authPriv; signed from authNoPriv on.
+// Returns kSuccess, kInvalidPdu, kEncryptionFailed or kMessageTooBig.
+int build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
+                     Clock::time_point now, std::vector<uint8_t>& out);
+
+// The answer to a discovery request: an empty Get at noAuthNoPriv.
+PendingV3Request discovery_request(int32_t msg_id, int32_t request_id);
+
+struct V3Received {
+  Pdu pdu;                     // the Response or Report (kAnswer, kReport)
+  bool engine_learnt = false;  // an engine ID, boots and time to record:
+  OctetStr engine_id;          //   from discovery, a resync, or a newer
+  uint32_t engine_boots = 0;   //   authenticated message
+  uint32_t engine_time = 0;
+};
+
+// Decides what one datagram from the target means for `pending` at `now`.
+Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data,
+                             size_t length, Clock::time_point now, V3Received& out);
+
+}  // namespace snmp

@@ -1,0 +1,75 @@
+#include "snmp/session/snmp_session.h"
+
+#include "snmp/message/answer.h"
+#include "snmp/message/community_request.h"
+#include "snmp/transport/exchange.h"
+#include "snmp/crypto/random.h"
+#include "snmp/value/smi.h"
+#include "snmp/status.h"
+#include "snmp/message/v3_message.h"
+#include "snmp/session/v3_session.h"
+
+namespace {
+
+// What the receive buffer starts with: room for a datagram of a common link
+// MTU. The exchange grows it to a longer datagram when one arrives.
+constexpr size_t kInitialReceiveBufferSize = 1500;
+
+}  // namespace
+
+Snmp::Snmp(int& status, uint16_t port, bool ipv6) {
+  m_socket_error = m_transport.open(ipv6, port);
+  status = m_socket_error == 0 ? snmp_status::kSessionOk : snmp_status::kSessionSocketFailed;
+}
+
+int Snmp::socket_startup() { return 0; }
+
+void Snmp::socket_cleanup() {}
+
+int Snmp::set(Pdu& pdu, const SnmpTarget& target) { return request(pdu_type::kSet, pdu, target); }
+
+int Snmp::get(Pdu& pdu, const SnmpTarget& target) { return request(pdu_type::kGet, pdu, target); }
+
+int Snmp::request(uint8_t type, Pdu& pdu, const SnmpTarget& target) {
+  if (!m_transport.is_open()) return snmp_status::kSessionNotOpen;
+  const UdpAddress& address = target.get_address();
+  if (!target.valid() || (address.get_ip_version() == version_ipv6) != m_transport.ipv6()) {
+    return snmp_status::kInvalidTarget;
+  }
+  if (m_receive_buffer.size() < kInitialReceiveBufferSize) {
+    m_receive_buffer.resize(kInitialReceiveBufferSize);
+  }
+  const int version = target.get_version();
+  if (version == version3) {
+    const auto* user_target = dynamic_cast<const UTarget*>(&target);
+    if (user_target == nullptr) return snmp_status::kInvalidTarget;
+    return snmp::run_v3_request(m_transport, m_receive_buffer, *user_target, type, pdu);
+  }
+  if (version != version1 && version != version2c) return snmp_status::kInvalidVersion;
+  const auto* community_target = dynamic_cast<const CTarget*>(&target);
+  if (community_target == nullptr) return snmp_status::kInvalidTarget;
+  return request_community(type, pdu, *community_target);
+}
+
+int Snmp::request_community(uint8_t type, Pdu& pdu, const CTarget& target) {
+  snmp::CommunityRequest request;
+  request.version = target.get_version();
+  request.community =
+      type == pdu_type::kSet ? target.get_writecommunity() : target.get_readcommunity();
+  request.request_id = snmp::random_id();
+  pdu.set_type(type);
+  if (!snmp::encode_community_request(request, pdu, m_message)) return snmp_status::kInvalidPdu;
+  if (m_message.size() > static_cast<size_t>(snmp::kMaxUdpMessageSize)) {
+    return snmp_status::kMessageTooBig;
+  }
+  Pdu answer;
+  auto match = [&](const uint8_t* data, size_t length, snmp::Clock::time_point) {
+    return snmp::match_community_response(request, data, length, answer);
+  };
+  snmp::Incoming outcome = snmp::Incoming::kDrop;
+  const int status = snmp::exchange(m_transport, m_receive_buffer, target.get_address(), m_message,
+                                    snmp::hundredths(target.get_timeout()), target.get_retry(),
+                                    match, outcome);
+  if (status != snmp_status::kSuccess) return status;
+  return snmp::take_answer(pdu, answer);
+}

@@ -1,0 +1,46 @@
+// Snmp: a session with one UDP socket, sending synchronous requests.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "snmp/value/pdu.h"
+#include "snmp/session/target.h"
+#include "snmp/transport/udp_transport.h"
+
+class Snmp {
+ public:
+  // Opens one UDP socket of the family (IPv6 when ipv6 is true), bound to the
+  // unspecified address and `port` (0: the system chooses). status is
+  // snmp_status::kSessionOk, or kSessionSocketFailed with the errno kept for
+  // get_socket_error().
+  Snmp(int& status, uint16_t port = 0, bool ipv6 = false);
+  ~Snmp() = default;
+  Snmp(const Snmp&) = delete;
+  Snmp& operator=(const Snmp&) = delete;
+
+  // Socket-layer start-up and release; nothing to do on POSIX systems.
+  static int socket_startup();
+  static void socket_cleanup();
+
+  // Synchronous requests: set the PDU's type, send it to the target (a CTarget
+  // for versions 1 and 2c, a UTarget for version 3), wait for the matching
+  // answer within the target's time-out (plus its retries) and leave the
+  // answer in `pdu`. Returns a status of snmp/status.h.
+  int set(Pdu& pdu, const SnmpTarget& target);
+  int get(Pdu& pdu, const SnmpTarget& target);
+
+  // errno recorded when creating or binding the socket failed, else 0.
+  int get_socket_error() const { return m_socket_error; }
+  // The local UDP port of the session's socket (0 when it is not open).
+  uint16_t get_local_port() const { return m_transport.local_port(); }
+
+ private:
+  int request(uint8_t type, Pdu& pdu, const SnmpTarget& target);
+  int request_community(uint8_t type, Pdu& pdu, const CTarget& target);
+
+  snmp::UdpTransport m_transport;
+  std::vector<uint8_t> m_receive_buffer;
+  std::vector<uint8_t> m_message;
+  int m_socket_error = 0;
+};

@@ -1,0 +1,64 @@
+// Privacy protocols of the user-based security model: DES (RFC 3414),
+// 3DES-EDE (Reeder), AES-128 (RFC 3826), AES-192/256 (Blumenthal), IDEA.
+// Each protocol lives in a file of its own behind this interface; adding one
+// is one new file and one row in the table of find_privacy_protocol
+// (privacy_table.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "snmp/usm/auth/auth_protocol.h"
+
+namespace snmp {
+
+inline constexpr int kPrivNone = 1;
+inline constexpr int kPrivDes = 2;
+inline constexpr int kPriv3Des = 3;
+inline constexpr int kPrivAes128 = 4;
+inline constexpr int kPrivIdea = 9;
+inline constexpr int kPrivAes192 = 20;
+inline constexpr int kPrivAes256 = 21;
+
+inline constexpr size_t kPrivParamsLength = 8;
+
+// What the cipher needs besides key and data: the authoritative engine's boots
+// and time (AES puts them into its IV) and the 64-bit salt value the caller
+// chose (DES-like protocols use its low 32 bits after the boots).
+struct PrivacyContext {
+  uint32_t engine_boots = 0;
+  uint32_t engine_time = 0;
+};
+
+class PrivacyProtocol {
+ public:
+  virtual ~PrivacyProtocol() = default;
+  virtual int code() const = 0;
+  virtual const char* name() const = 0;
+  // Octets of privacy key the cipher uses (DES 16: key and pre-IV; 3DES 32;
+  // AES-128 16; AES-192 24; AES-256 32; IDEA 16).
+  virtual size_t key_length() const = 0;
+
+  // The privacy key from the user's localised key: the key itself when long
+  // enough, else extended by the protocol's rule, then cut to key_length().
+  // `engine_id` is needed by the Reeder extension only.
+  virtual Bytes make_key(const AuthProtocol& auth, const Bytes& localized_key,
+                         const uint8_t* engine_id, size_t engine_id_length) const = 0;
+
+  // Encrypts plaintext into ciphertext and writes the 8 octets of
+  // msgPrivacyParameters. False on failure (wrong key length).
+  virtual bool encrypt(const Bytes& key, const PrivacyContext& context, uint64_t salt,
+                       const uint8_t* plaintext, size_t length, Bytes& ciphertext,
+                       uint8_t privacy_parameters[kPrivParamsLength]) const = 0;
+  // Decrypts with the received msgPrivacyParameters. False when the input is
+  // malformed (wrong length for a block cipher, wrong parameter length).
+  virtual bool decrypt(const Bytes& key, const PrivacyContext& context,
+                       const uint8_t* privacy_parameters, size_t privacy_parameters_length,
+                       const uint8_t* ciphertext, size_t length, Bytes& plaintext) const = 0;
+};
+
+// The protocol for a privacy code (kPrivDes ...), or nullptr.
+const PrivacyProtocol* find_privacy_protocol(int code);
+
+}  // namespace snmp
