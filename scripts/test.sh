@@ -77,6 +77,8 @@ fuzz_one() {
 }
 
 run_fuzzers() {
+  stage "fuzz targets over their seeds"
+  (cd "$root/build-fuzz" && ctest -L fuzz --output-on-failure) || return 1
   stage "fuzzing, ${fuzz_seconds}s per target"
   local target status=0
   for target in "${fuzz_targets[@]}"; do
