@@ -117,12 +117,15 @@ run_tests_under_valgrind() {
   local status=0
   (cd "$root/$valgrind_dir" && VARPOKE_UNDER_VALGRIND=1 \
     ctest -L e2e --output-on-failure -j"$jobs" --timeout "$test_timeout") || status=1
+  # A report is a log with memcheck's own lines ("==PID== ..."). A run whose
+  # standard output a test closed writes its output into the log instead
+  # (the log takes the free descriptor): that is no error.
   local runs reports
   runs=$(find "$logs" -name '*.log' | wc -l)
-  reports=$(find "$logs" -name '*.log' -size +0 | wc -l)
+  reports=$(grep -lE '^==[0-9]+==' "$logs"/*.log 2>/dev/null | wc -l)
   echo "memcheck: $runs varpoke runs, $reports with errors"
   if ((runs == 0 || reports > 0)); then
-    find "$logs" -name '*.log' -size +0 -exec head -n 40 {} \;
+    grep -lE '^==[0-9]+==' "$logs"/*.log 2>/dev/null | xargs -r head -n 40
     status=1
   fi
   return "$status"
