@@ -20,6 +20,10 @@ bool IsOtherNumericForm(const char* text);
 // address. False when the name is unknown.
 bool ResolveHostName(const char* name, HostAddress& address);
 
+// The index of a network interface named by its name ("eth0") or its
+// number ("2"), for the zone of an IPv6 address; false when there is none.
+bool FindInterface(const char* name, uint32_t& index);
+
 // The canonical text of an address ("10.0.0.1", "::1"); empty on failure.
 std::string FormatAddress(const HostAddress& address);
 

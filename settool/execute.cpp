@@ -59,6 +59,10 @@ int CVarpoke::Execute() {
   } else {
     result = ExchangeSet(snmp);
   }
+  // A confirmed SET made without some of the arguments typed (a value cut at
+  // a blank, a misspelt option) is not what the caller asked for: a script
+  // must notice.
+  if (result == exit_code::kConfirmed && !m_wrong.empty()) result = exit_code::kConfirmedButIgnored;
   Snmp::socket_cleanup();
   return result;
 }
@@ -85,7 +89,10 @@ int CVarpoke::ExchangeSet(Snmp& snmp) {
   }
   pdu += vb;
 
-  m_settings.m_address.set_port(static_cast<uint16_t>(m_settings.m_port & 0xFFFF));
+  // -p wins; without it a port written into -r stays; without both, 161.
+  if (m_settings.m_portGiven || !m_settings.m_address.has_port()) {
+    m_settings.m_address.set_port(static_cast<uint16_t>(m_settings.m_port & 0xFFFF));
+  }
   CTarget community_target(m_settings.m_address);
   UTarget user_target(m_settings.m_address);
   int status;

@@ -8,4 +8,5 @@ inline constexpr int kInvalidValue = 1;   // the value is not of the chosen type
 inline constexpr int kStartupFailed = 2;  // the session or the SNMPv3 engine could not start
 inline constexpr int kRefused = 3;        // error status, Report, or an engine failure
 inline constexpr int kTimeout = 4;        // no answer within the time-out
+inline constexpr int kConfirmedButIgnored = 5;  // confirmed, but some arguments were ignored
 }  // namespace exit_code

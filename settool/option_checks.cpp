@@ -66,7 +66,28 @@ bool StoreText(SetSettings& settings, const std::string& value) {
   return true;
 }
 
+// Keys are derived from a password of at least 8 characters (RFC 3414 11.2).
+constexpr size_t kMinPasswordLength = 8;
+
+bool CheckAuthPassword(SetSettings& settings, const std::string& value) {
+  if (value.size() < kMinPasswordLength) {
+    return Reject(
+        "%Invalid parameter: authentication password (-aw). Must be at least 8 characters.\n");
+  }
+  settings.m_authPassword = value;
+  return true;
+}
+
+bool CheckPrivPassword(SetSettings& settings, const std::string& value) {
+  if (value.size() < kMinPasswordLength) {
+    return Reject("%Invalid parameter: privacy password (-pw). Must be at least 8 characters.\n");
+  }
+  settings.m_privPassword = value;
+  return true;
+}
+
 bool CheckPort(SetSettings& settings, const std::string& value) {
+  settings.m_portGiven = true;
   if (ParseBoundedNumber(value, 65535, settings.m_port)) return true;
   return Reject("%Invalid parameter: remote port (-p). Must be number 1-65535.\n");
 }
@@ -146,7 +167,8 @@ bool CheckOid(SetSettings& settings, const std::string& value) {
 bool CheckRemoteHost(SetSettings& settings, const std::string& value) {
   settings.m_host = value;
   settings.m_address = UdpAddress(settings.m_host);
-  if (settings.m_address.valid()) return true;
+  const bool port_zero = settings.m_address.has_port() && settings.m_address.get_port() == 0;
+  if (settings.m_address.valid() && !port_zero) return true;
   return Reject("%Invalid parameter: name or address of remote host (-r).\n");
 }
 
@@ -158,9 +180,9 @@ constexpr OptionCheck kOptionChecks[] = {
     {"c", StoreText<&SetSettings::m_community>},
     {"sn", StoreText<&SetSettings::m_securityName>},
     {"ap", CheckAuthProtocol},
-    {"aw", StoreText<&SetSettings::m_authPassword>},
+    {"aw", CheckAuthPassword},
     {"pp", CheckPrivProtocol},
-    {"pw", StoreText<&SetSettings::m_privPassword>},
+    {"pw", CheckPrivPassword},
     {"ei", CheckEngineId},
     {"ce", CheckContextEngineId},
     {"cn", StoreText<&SetSettings::m_contextName>},

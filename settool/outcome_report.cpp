@@ -31,6 +31,15 @@ int ReportSetOutcome(int status, const Pdu& answer, Vb& vb, bool quiet) {
     printf("%%Failed to set value to SNMP variable. %s\n", ErrorStatusText(status));
     return exit_code::kRefused;
   }
+  if (status == snmp_status::kNegativeErrorStatus) {
+    printf("%%Failed to set value to SNMP variable, code=%d\n", answer.get_error_status());
+    return exit_code::kRefused;
+  }
+  if (status == snmp_status::kMessageTooBig) {
+    // Nothing was sent: the value is too long for what one datagram carries.
+    printf("%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
+    return exit_code::kInvalidValue;
+  }
   if (status != snmp_status::kSuccess) {
     printf("%%Failed to set value to SNMP variable, code=%d\n", status);
     return exit_code::kRefused;

@@ -59,5 +59,17 @@ bool CVarpoke::PostCheck() {
           stdout);
     return false;
   }
+  // Without its password a protocol gives no key: refused here, before
+  // anything is sent, rather than by the engine as a code.
+  if (authentication_asked && m_settings.m_authPassword.empty()) {
+    fputs("%Invalid parameter: authentication protocol (-ap) needs an authentication password "
+          "(-aw).\n",
+          stdout);
+    return false;
+  }
+  if (privacy_asked && m_settings.m_privPassword.empty()) {
+    fputs("%Invalid parameter: privacy protocol (-pp) needs a privacy password (-pw).\n", stdout);
+    return false;
+  }
   return true;
 }

@@ -4,7 +4,9 @@
 //   0        the agent answered with error-status 0, or with a Report that the
 //            engine does not handle itself (the answer Pdu then has type 0xA8);
 //   1..18    the error-status of the agent's answer (RFC 3416: tooBig(1) ..
-//            inconsistentName(18));
+//            inconsistentName(18)); a larger one is the agent's number too;
+//   kNegativeErrorStatus: the answer's error-status is negative (the answer
+//            Pdu holds the number);
 //   -5       no matching answer arrived within the time-out;
 //   any other negative value below: a failure of the engine itself.
 #pragma once
@@ -23,6 +25,7 @@ inline constexpr int kReceiveFailed = -7;       // the socket failed while waiti
 inline constexpr int kMessageTooBig = -8;       // the encoded request exceeds the largest datagram
 inline constexpr int kSessionNotOpen = -9;      // the session's socket was never opened
 inline constexpr int kInvalidVersion = -10;     // the target's SNMP version is not 0, 1 or 3
+inline constexpr int kNegativeErrorStatus = -11; // the agent answered with a negative error-status
 
 // SNMPv3 failures (user-based security model, message processing).
 inline constexpr int kNoV3Engine = -1402;           // version 3 asked for, no v3MP exists

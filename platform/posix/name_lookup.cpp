@@ -1,10 +1,12 @@
 #include "platform/name_lookup.h"
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -67,6 +69,21 @@ bool ResolveHostName(const char* name, HostAddress& address) {
   }
   freeaddrinfo(results);
   return found;
+}
+
+bool FindInterface(const char* name, uint32_t& index) {
+  index = if_nametoindex(name);
+  if (index != 0) return true;
+  // A number names the interface of that index, when it exists.
+  char* end = nullptr;
+  const unsigned long number = std::strtoul(name, &end, 10);
+  if (*name < '0' || *name > '9' || *end != '\0' || number == 0 || number > 0xFFFFFFFFul) {
+    return false;
+  }
+  char found[IF_NAMESIZE];
+  if (if_indextoname(static_cast<unsigned>(number), found) == nullptr) return false;
+  index = static_cast<uint32_t>(number);
+  return true;
 }
 
 std::string FormatAddress(const HostAddress& address) {

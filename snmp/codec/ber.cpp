@@ -1,5 +1,6 @@
 #include "snmp/codec/ber.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace ber {
@@ -46,15 +47,37 @@ void append_base128(std::vector<uint8_t>& out, uint64_t value) {
   out.push_back(groups[0]);
 }
 
-// An unsigned value of at most `max_octets` significant octets; a leading
-// zero octet only where the next octet has its top bit set; no negatives.
+// Answers are read leniently where BER allows it, as devices send them:
+// integers with redundant leading octets, and unsigned application values
+// with the top bit set and no leading zero octet. What must fit still must.
+
+// An unsigned value of at most `max_octets` octets, or one more when that
+// is a leading zero; the top bit is part of the value, not a sign.
 bool read_unsigned(const uint8_t* content, size_t length, size_t max_octets, uint64_t& value) {
   if (length == 0 || length > max_octets + 1) return false;
-  if (content[0] & 0x80) return false;
-  if (length > 1 && content[0] == 0x00 && !(content[1] & 0x80)) return false;
-  if (length == max_octets + 1 && content[0] != 0x00) return false;
+  while (length > 1 && content[0] == 0x00) {
+    ++content;
+    --length;
+  }
+  if (length > max_octets) return false;
   value = 0;
   for (size_t i = 0; i < length; ++i) value = value << 8 | content[i];
+  return true;
+}
+
+// A two's complement value whose octets, redundant leading sign octets
+// aside, number at most `max_octets`.
+bool read_signed(const uint8_t* content, size_t length, size_t max_octets, int64_t& value) {
+  if (length == 0) return false;
+  while (length > 1 && ((content[0] == 0x00 && !(content[1] & 0x80)) ||
+                        (content[0] == 0xFF && (content[1] & 0x80)))) {
+    ++content;
+    --length;
+  }
+  if (length > max_octets) return false;
+  uint64_t bits = (content[0] & 0x80) ? ~uint64_t{0} : 0;
+  for (size_t i = 0; i < length; ++i) bits = bits << 8 | content[i];
+  value = static_cast<int64_t>(bits);
   return true;
 }
 
@@ -158,16 +181,17 @@ bool Reader::peek_tag(uint8_t& tag) const {
 }
 
 bool Reader::integer32(int32_t& value, uint8_t tag) {
+  int64_t wide = 0;
+  if (!integer64(wide, tag)) return false;
+  if (wide < INT32_MIN || wide > INT32_MAX) return fail();
+  value = static_cast<int32_t>(wide);
+  return true;
+}
+
+bool Reader::integer64(int64_t& value, uint8_t tag) {
   size_t length = 0;
   if (!header(tag, length)) return false;
-  if (length == 0 || length > 4) return fail();
-  const uint8_t* content = m_pos;
-  if (length > 1 && ((content[0] == 0x00 && !(content[1] & 0x80)) ||
-                     (content[0] == 0xFF && (content[1] & 0x80))))
-    return fail();  // not the minimal form
-  uint32_t bits = (content[0] & 0x80) ? 0xFFFFFFFFu : 0;
-  for (size_t i = 0; i < length; ++i) bits = bits << 8 | content[i];
-  value = static_cast<int32_t>(bits);
+  if (!read_signed(m_pos, length, 8, value)) return fail();
   m_pos += length;
   return true;
 }

@@ -38,15 +38,19 @@ class Writer {
 };
 
 // Reads encodings from a byte range it never leaves. Every read checks the
-// tag, rejects indefinite length (0x80), length fields wider than 4 octets,
-// non-minimal encodings where SNMP forbids them, and lengths past the end.
-// After the first failure every further read fails (failed() stays true).
+// tag and rejects indefinite length (0x80), length fields wider than 4
+// octets, lengths past the end and values that do not fit. It is lenient
+// where BER allows it and devices do it: lengths in a longer form than
+// needed, integers with redundant leading octets, and unsigned values with
+// the top bit set and no leading zero octet. After the first failure every
+// further read fails (failed() stays true).
 class Reader {
  public:
   Reader(const uint8_t* data, size_t length) : m_pos(data), m_end(data + length) {}
   Reader(const std::vector<uint8_t>& bytes) : Reader(bytes.data(), bytes.size()) {}
 
-  bool integer32(int32_t& value, uint8_t tag = 0x02);
+  bool integer32(int32_t& value, uint8_t tag = 0x02);  // the value must fit 32 bits
+  bool integer64(int64_t& value, uint8_t tag = 0x02);  // ... 64 bits
   bool unsigned32(uint32_t& value, uint8_t tag);  // 0..4294967295
   bool unsigned64(uint64_t& value, uint8_t tag);  // Counter64
   bool octets(OctetStr& value, uint8_t tag = 0x04);

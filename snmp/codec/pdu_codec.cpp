@@ -27,6 +27,16 @@ bool is_octets_tag(uint8_t tag) {
   return tag == smi::kOctetString || tag == smi::kOpaque || tag == smi::kBits;
 }
 
+// Primitive tags of the application and context-specific classes: types of
+// other SMI versions or of a vendor (NsapAddress, UInteger32...) that an
+// answer may carry, kept as their raw octets.
+bool is_raw_value_tag(uint8_t tag) {
+  constexpr uint8_t kClassBits = 0xC0;
+  constexpr uint8_t kConstructed = 0x20;
+  const uint8_t tag_class = tag & kClassBits;
+  return (tag_class == 0x40 || tag_class == 0x80) && (tag & kConstructed) == 0;
+}
+
 bool encode_value(ber::Writer& writer, const Vb& vb) {
   if (!vb.has_value()) {
     writer.null();
@@ -35,7 +45,7 @@ bool encode_value(ber::Writer& writer, const Vb& vb) {
   const SmiValue& value = vb.value();
   switch (value.syntax) {
     case smi::kInteger:
-      writer.integer(static_cast<int32_t>(value.integer));
+      writer.integer(value.integer);
       return true;
     case smi::kCounter32:
     case smi::kGauge32:
@@ -59,23 +69,22 @@ bool encode_value(ber::Writer& writer, const Vb& vb) {
       writer.null(value.syntax);
       return true;
     default:
-      if (!is_octets_tag(value.syntax)) return false;
+      if (!is_octets_tag(value.syntax) && !is_raw_value_tag(value.syntax)) return false;
       writer.octets(value.octets, value.syntax);
       return true;
   }
 }
 
-// Reads one value of any tag SNMP allows in a binding.
+// Reads one value of any tag SNMP allows in a binding. A tag it does not
+// model, of the application or context class, comes as its raw octets.
 bool decode_value(ber::Reader& reader, SmiValue& value) {
   if (!reader.peek_tag(value.syntax)) return false;
   const uint8_t tag = value.syntax;
+  const uint8_t* content = nullptr;
+  size_t length = 0;
   switch (tag) {
-    case smi::kInteger: {
-      int32_t integer = 0;
-      if (!reader.integer32(integer)) return false;
-      value.integer = integer;
-      return true;
-    }
+    case smi::kInteger:
+      return reader.integer64(value.integer);
     case smi::kCounter32:
     case smi::kGauge32:
     case smi::kTimeTicks: {
@@ -91,12 +100,18 @@ bool decode_value(ber::Reader& reader, SmiValue& value) {
     case smi::kOid:
       return reader.oid(value.oid);
     case smi::kNull:
+      return reader.null(tag);
     case smi::kNoSuchObject:
     case smi::kNoSuchInstance:
     case smi::kEndOfMibView:
-      return reader.null(tag);
+      return reader.any(value.syntax, content, length);  // content, if any, means nothing
     default:
-      return is_octets_tag(tag) && reader.octets(value.octets, tag);
+      if (is_octets_tag(tag)) return reader.octets(value.octets, tag);
+      if (!is_raw_value_tag(tag) || !reader.any(value.syntax, content, length)) {
+        return false;
+      }
+      value.octets = OctetStr(content, length);
+      return true;
   }
 }
 

@@ -19,8 +19,7 @@ Incoming match_community_response(const CommunityRequest& request, const uint8_t
   if (!decode_community_message(data, length, message)) return Incoming::kDrop;
   const Pdu& pdu = message.pdu;
   if (message.version != request.version || message.community != request.community ||
-      pdu.get_type() != pdu_type::kResponse || pdu.get_request_id() != request.request_id ||
-      !valid_error_status(pdu.get_error_status())) {
+      pdu.get_type() != pdu_type::kResponse || pdu.get_request_id() != request.request_id) {
     return Incoming::kDrop;
   }
   answer = pdu;

@@ -24,13 +24,10 @@ bool encode_community_request(const CommunityRequest& request, Pdu& pdu,
                               std::vector<uint8_t>& out);
 
 // Decides what a datagram from the target means for the request. The answer
-// is a Response of the same version and community carrying the request-id and
-// an error-status of RFC 3416 (0..18); then `answer` holds it and kAnswer is
-// returned. Anything else is kDrop.
+// is a Response of the same version and community carrying the request-id,
+// with any error-status; then `answer` holds it and kAnswer is returned.
+// Anything else is kDrop.
 Incoming match_community_response(const CommunityRequest& request, const uint8_t* data,
                                   size_t length, Pdu& answer);
-
-// Error-status values an answer may carry (noError .. inconsistentName).
-inline bool valid_error_status(int32_t status) { return status >= 0 && status <= 18; }
 
 }  // namespace snmp

@@ -1,6 +1,7 @@
 #include "snmp/message/v3_request.h"
 
 #include "snmp/usm/auth/auth_protocol.h"
+#include "snmp/codec/pdu_codec.h"
 #include "snmp/message/community_request.h"
 #include "snmp/usm/priv/privacy_protocol.h"
 #include "snmp/value/smi.h"
@@ -122,8 +123,7 @@ Incoming process_response(const PendingV3Request& pending, const V3Message& mess
   if (pending.discovery || pdu.get_request_id() != pending.request_id ||
       security_level_of(message.header.flags) < pending.security_level ||
       message.security.user_name != pending.user_name ||
-      message.security.engine_id != pending.engine_id ||
-      !valid_error_status(pdu.get_error_status())) {
+      message.security.engine_id != pending.engine_id) {
     return Incoming::kDrop;
   }
   out.pdu = std::move(scoped.pdu);
@@ -131,6 +131,19 @@ Incoming process_response(const PendingV3Request& pending, const V3Message& mess
 }
 
 }  // namespace
+
+int check_v3_request_fits(const Pdu& pdu) {
+  ber::Writer writer;
+  if (!encode_pdu(writer, pdu)) return snmp_status::kInvalidPdu;
+  // The most that the message adds around the PDU: headers and lengths,
+  // msgGlobalData, the security parameters with the longest engine ID, user
+  // name, MAC and salt, the ScopedPDU with the longest context engine ID, the
+  // encryptedPDU header and a cipher block of padding.
+  constexpr size_t kMostAroundThePdu = 320;
+  const size_t most = writer.size() + pdu.get_context_name().len() + kMostAroundThePdu;
+  return most > static_cast<size_t>(kMaxUdpMessageSize) ? snmp_status::kMessageTooBig
+                                                        : snmp_status::kSuccess;
+}
 
 PendingV3Request discovery_request(int32_t msg_id, int32_t request_id) {
   PendingV3Request pending;

@@ -45,6 +45,12 @@ struct PendingV3Request {
 int build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
                      Clock::time_point now, std::vector<uint8_t>& out);
 
+// Whether `pdu` (its type set) can go out in one datagram whatever the
+// engine, user and keys turn out to be: kSuccess, kInvalidPdu or
+// kMessageTooBig. Checked before discovery, so that a request that cannot be
+// sent sends nothing at all.
+int check_v3_request_fits(const Pdu& pdu);
+
 // The answer to a discovery request: an empty Get at noAuthNoPriv.
 PendingV3Request discovery_request(int32_t msg_id, int32_t request_id);
 

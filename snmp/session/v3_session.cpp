@@ -91,6 +91,9 @@ int run_v3_request(UdpTransport& transport, std::vector<uint8_t>& buffer, const 
       pdu.get_security_level() > user->max_security_level()) {
     return snmp_status::kSecurityLevelNotAvailable;
   }
+  pdu.set_type(type);
+  const int fits = check_v3_request_fits(pdu);
+  if (fits != snmp_status::kSuccess) return fits;
   // The keys take milliseconds and need no engine ID: one password is hashed
   // here while the discovery travels, two on threads of their own meanwhile.
   const auto level = static_cast<SecurityLevel>(pdu.get_security_level());

@@ -34,8 +34,17 @@ IpAddress::IpAddress(const char* text) {
 }
 
 bool IpAddress::parse_numeric(const std::string& text) {
+  const size_t percent = text.find('%');
   platform::HostAddress host;
-  if (!platform::ParseNumericAddress(text.c_str(), host)) return false;
+  if (!platform::ParseNumericAddress(text.substr(0, percent).c_str(), host)) return false;
+  if (percent != std::string::npos) {
+    // A zone belongs to an IPv6 address only, and names an interface there is.
+    const std::string zone = text.substr(percent + 1);
+    if (!host.ipv6 || zone.empty() || !platform::FindInterface(zone.c_str(), host.scope_id)) {
+      m_valid = false;
+      return true;  // numeric text all the same: no name look-up for it
+    }
+  }
   set_host(host);
   return true;
 }
@@ -54,12 +63,14 @@ bool IpAddress::resolve(const std::string& name) {
 void IpAddress::set_octets(IpVersion version, const uint8_t* octets) {
   std::memset(m_octets, 0, sizeof m_octets);
   m_version = version;
+  m_scope_id = 0;
   std::memcpy(m_octets, octets, octet_count());
   m_valid = true;
 }
 
 void IpAddress::set_host(const platform::HostAddress& host) {
   set_octets(host.ipv6 ? version_ipv6 : version_ipv4, host.octets);
+  m_scope_id = host.scope_id;
 }
 
 std::string IpAddress::get_printable() const {
@@ -106,6 +117,7 @@ UdpAddress::UdpAddress(const char* text) {
   if (separator != std::string::npos &&
       !parse_port(whole.c_str() + separator + 1, whole.size() - separator - 1, m_port))
     return;
+  m_has_port = separator != std::string::npos;
   const std::string host = whole.substr(host_begin, host_end - host_begin);
   if (bracketed) {
     if (!parse_numeric(host) || m_version != version_ipv6) m_valid = false;
@@ -114,7 +126,8 @@ UdpAddress::UdpAddress(const char* text) {
   }
 }
 
-UdpAddress::UdpAddress(const platform::Endpoint& endpoint) : m_port(endpoint.port) {
+UdpAddress::UdpAddress(const platform::Endpoint& endpoint)
+    : m_port(endpoint.port), m_has_port(true) {
   set_host(endpoint.host);
 }
 
@@ -122,6 +135,7 @@ bool UdpAddress::to_endpoint(platform::Endpoint& out) const {
   if (!m_valid) return false;
   out = platform::Endpoint{};
   out.host.ipv6 = m_version == version_ipv6;
+  out.host.scope_id = m_scope_id;
   std::memcpy(out.host.octets, m_octets, sizeof out.host.octets);
   out.port = m_port;
   return true;

@@ -13,7 +13,8 @@ class IpAddress {
  public:
   IpAddress() = default;  // not valid
   // Numeric IPv4 ("10.0.0.1") or IPv6 ("::1", "fe80::1") text is parsed
-  // without any name look-up. Other text is taken as a host name and resolved
+  // without any name look-up; an IPv6 address may carry a zone, an interface
+  // name or number after "%" ("fe80::1%eth0"), which must exist. Other text is taken as a host name and resolved
   // at once (blocking): its first IPv4 address, else its first IPv6 address.
   // Text that is neither gives an invalid address.
   IpAddress(const char* text);
@@ -24,6 +25,7 @@ class IpAddress {
   const uint8_t* octets() const { return m_octets; }
   size_t octet_count() const { return m_version == version_ipv6 ? 16 : 4; }
   std::string get_printable() const;  // "10.0.0.1", "::1"
+  uint32_t get_scope_id() const { return m_scope_id; }  // IPv6 zone; 0 for none
 
   friend bool operator==(const IpAddress& a, const IpAddress& b);
 
@@ -36,6 +38,7 @@ class IpAddress {
 
   uint8_t m_octets[16] = {};
   IpVersion m_version = version_ipv4;
+  uint32_t m_scope_id = 0;
   bool m_valid = false;
 };
 
@@ -49,8 +52,13 @@ class UdpAddress : public IpAddress {
   UdpAddress(const std::string& text) : UdpAddress(text.c_str()) {}
   explicit UdpAddress(const platform::Endpoint& endpoint);
 
-  void set_port(uint16_t port) { m_port = port; }
+  void set_port(uint16_t port) {
+    m_port = port;
+    m_has_port = true;
+  }
   uint16_t get_port() const { return m_port; }
+  // Whether the text named a port (or set_port gave one).
+  bool has_port() const { return m_has_port; }
 
   // The address as the socket layer takes it; false when not valid.
   bool to_endpoint(platform::Endpoint& out) const;
@@ -64,4 +72,5 @@ class UdpAddress : public IpAddress {
 
  private:
   uint16_t m_port = 0;
+  bool m_has_port = false;
 };

@@ -27,7 +27,8 @@ class OctetStr {
   std::string to_string() const;  // the raw bytes
 
   // Printable text: the bytes as they stand when every byte is printable ASCII
-  // (or CR, LF, TAB), otherwise hexadecimal pairs separated by blanks ("A1 B2").
+  // (0x20..0x7E), otherwise hexadecimal pairs separated by blanks ("A1 B2"):
+  // no control character (CR, LF, escape...) ever reaches a terminal raw.
   std::string get_printable() const;
   std::string get_printable_hex() const;  // always the hexadecimal form
 

@@ -77,7 +77,7 @@ std::string Vb::get_printable_value() const {
   if (!m_has_value) return std::string();
   switch (m_value.syntax) {
     case smi::kInteger:
-      return std::to_string(static_cast<int32_t>(m_value.integer));
+      return std::to_string(m_value.integer);
     case smi::kCounter32:
     case smi::kGauge32:
     case smi::kTimeTicks:
@@ -92,7 +92,12 @@ std::string Vb::get_printable_value() const {
       return printable_ip_value(m_value.octets);
     case smi::kOid:
       return m_value.oid.get_printable();
+    case smi::kNull:
+    case smi::kNoSuchObject:
+    case smi::kNoSuchInstance:
+    case smi::kEndOfMibView:
+      return std::string();  // no value
     default:
-      return std::string();  // Null and the exceptions carry no value
+      return m_value.octets.get_printable();  // a type we do not model: its raw octets
   }
 }

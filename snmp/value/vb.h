@@ -11,8 +11,9 @@
 
 // The value part of a binding. `syntax` is the BER tag (smi::k...); `integer`
 // holds INTEGER (as signed), Counter32, Gauge32 and TimeTicks; `counter64`
-// holds Counter64; `octets` holds OCTET STRING, Opaque, BITS and IpAddress (4 octets); `oid`
-// holds OBJECT IDENTIFIER. Null and the exceptions carry nothing.
+// holds Counter64; `octets` holds OCTET STRING, Opaque, BITS, IpAddress (4 octets) and
+// the raw content of a type the engine does not model; `oid` holds OBJECT
+// IDENTIFIER. Null and the exceptions carry nothing.
 struct SmiValue {
   uint8_t syntax = smi::kNull;
   int64_t integer = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "agents/agent_process.h"
+#include "e2e/hostile_run.h"
 #include "hostile/hostile_responder.h"
 #include "support/process_runner.h"
 
@@ -41,7 +42,7 @@ Expected expected(Outcome outcome) {
   return {};
 }
 
-enum class Version { kV2c, kV3 };
+using Version = hostile::Version;
 
 struct HostileCase {
   const char* scenario;
@@ -56,33 +57,10 @@ std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
 }
 
 std::vector<std::string> varpoke_arguments(const HostileCase& c, uint16_t port) {
-  std::vector<std::string> arguments{"-r:127.0.0.1", "-p:" + std::to_string(port),
-                                     "-t:" + std::to_string(c.timeout),
-                                     "-o:1.3.6.1.2.1.1.5.0", "-val:hostile test"};
-  if (c.version == Version::kV2c) {
-    arguments.insert(arguments.end(), {"-v:2c", std::string("-c:") + hostile::kCommunity});
-  } else {
-    arguments.insert(arguments.end(),
-                     {"-v:3", std::string("-sn:") + hostile::kUser, "-ap:SHA",
-                      std::string("-aw:") + hostile::kAuthPassword, "-pp:AES128",
-                      std::string("-pw:") + hostile::kPrivPassword});
-  }
-  return arguments;
+  return hostile::varpoke_arguments(c.version, port, c.timeout);
 }
 
-// The lines after the banner (which ends with an empty line).
-std::vector<std::string> outcome_lines(const std::string& output) {
-  std::vector<std::string> lines;
-  size_t start = output.find("\n\n");
-  start = start == std::string::npos ? 0 : start + 2;
-  while (start < output.size()) {
-    const size_t end = output.find('\n', start);
-    lines.push_back(output.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
+using hostile::outcome_lines;
 
 // Under memcheck varpoke reads datagrams many times slower; a flood it
 // cannot keep up with would overflow its socket and drop the real answer.
@@ -137,8 +115,6 @@ const HostileCase kEveryVersion[] = {
     {"wrong_request_id_then_right", V::kV3, O::kOk, 2},
     {"echo", V::kV2c, O::kTimeout, 1},
     {"echo", V::kV3, O::kTimeout, 2},
-    {"error_status_out_of_range_then_right", V::kV2c, O::kOk, 1},
-    {"error_status_out_of_range_then_right", V::kV3, O::kOk, 2},
     {"truncated", V::kV2c, O::kTimeout, 1},
     {"truncated", V::kV3, O::kTimeout, 2},
     {"truncated_then_right", V::kV2c, O::kOk, 1},

@@ -75,7 +75,7 @@ const RefusalCase kRefusalCases[] = {
      {std::string(kFailed) + "Wrong Length (wrongLength(8))"}, kExitRefused},
     // More than one UDP datagram holds: the engine refuses to send it.
     {"longer_than_a_datagram", Concat(Community("2c"), {"-val:" + std::string(66000, 'y')}),
-     {"%Failed to set value to SNMP variable, code=-8"}, kExitRefused},
+     {"%Invalid parameter: variable value (-val). Too long for one SNMP message."}, 1},
     {"below_the_users_level", V3(kShaAesWithoutPrivacy, {"-val:x"}),
      {std::string(kFailed) + "Authorization Error (authorizationError(16))"}, kExitRefused},
     {"unknown_user", Concat(V3(kNoAuth), {"-sn:nobody", "-val:x"}),

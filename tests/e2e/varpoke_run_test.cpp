@@ -55,7 +55,7 @@ const RunCase kCases[] = {
     {"privacy without version 3", With({"-ap:md5", "-pp:des"}),
      kBanner + "%Invalid parameter: privacy protocol (-pp) needs SNMP version 3 (-v:3) and an "
                "authentication protocol (-ap).\n", 1},
-    {"authentication without version 3", With({"-v:2c", "-ap:sha", "-aw:secret"}),
+    {"authentication without version 3", With({"-v:2c", "-ap:sha", "-aw:secret-words"}),
      kBanner + "%Invalid parameter: authentication protocol (-ap) needs SNMP version 3 (-v:3).\n", 1},
     {"warnings in command-line order, empty argument included", {"", "-Z:1", "-q:", "-?", "-r:"},
      kBanner +

@@ -35,7 +35,6 @@ void require_matching(const snmp::CommunityRequest& request, const uint8_t* data
           "an answer has the request's version and community");
   require(answer.get_type() == pdu_type::kResponse, "an answer is a Response");
   require(answer.get_request_id() == request.request_id, "an answer has the request-id");
-  require(snmp::valid_error_status(answer.get_error_status()), "an answer's error-status is 0..18");
   require(fuzz::same_pdu(answer, message.pdu), "the answer is the datagram's PDU");
   fuzz::require_printable_bindings(answer);
 }

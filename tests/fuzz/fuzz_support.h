@@ -46,7 +46,9 @@ inline void require_printable_bindings(const Pdu& pdu) {
   for (const Vb& vb : pdu.vbs()) {
     require(vb.valid(), "a decoded binding is valid");
     require(Oid(vb.get_printable_oid()) == vb.get_oid(), "an identifier reads back from its text");
-    (void)vb.get_printable_value();
+    for (const char c : vb.get_printable_value()) {
+      require(c >= 0x20 && c <= 0x7E, "a value shows no control character");
+    }
   }
 }
 

@@ -166,7 +166,6 @@ void check_verdict(const snmp::PendingV3Request& pending, const std::vector<uint
       require(!discovery, "discovery is never answered by a Response");
       require(received.pdu.get_type() == pdu_type::kResponse, "an answer is a Response");
       require(received.pdu.get_request_id() == pending.request_id, "an answer has the request-id");
-      require(snmp::valid_error_status(received.pdu.get_error_status()), "an answer's status");
       require(authentic(pending, datagram), "an answer to an authenticated request is authentic");
       require(pending.security_level < 3 || (flags_of(datagram) & flags::kPriv),
               "an answer to an encrypted request is encrypted");

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import messages  # noqa: E402
 from messages import AUTH_FLAG, PRIV_FLAG  # noqa: E402
 from scenarios import SCENARIOS, Other, Pause  # noqa: E402
+import device_answers  # noqa: E402,F401  (registers its scenarios)
 
 
 class Responder:

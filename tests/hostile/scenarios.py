@@ -83,7 +83,6 @@ def junk_pool(responder, request):
     pool += truncations(honest) + claims_past_end(honest) + huge_lengths(honest)
     pool += [nested(300), request.raw, b"\x30\x00", b""]
     pool.append(responder.answer(request, request_id=request.request_id ^ 0x5A5A))
-    pool.append(responder.answer(request, error_status=99))
     if request.version == 3:
         pool.append(responder.answer(request, corrupt_digest=True))
         pool.append(responder.answer(request, msg_id=request.msg_id ^ 0x5A5A))
@@ -115,12 +114,6 @@ def _(responder, request, index):
 @scenario("echo")
 def _(responder, request, index):
     return [request.raw]
-
-
-@scenario("error_status_out_of_range_then_right")
-def _(responder, request, index):
-    return [responder.answer(request, error_status=19), responder.answer(request, error_status=-1),
-            Pause(0.05), responder.answer(request)]
 
 
 @scenario("truncated")

@@ -145,9 +145,8 @@ TEST(VarpokeChecks, PlainTextsStoredAsGiven) {
     const char* name;
     std::string SetSettings::*field;
   };
-  const TextCase cases[] = {{"c", &SetSettings::m_community},     {"sn", &SetSettings::m_securityName},
-                            {"aw", &SetSettings::m_authPassword}, {"pw", &SetSettings::m_privPassword},
-                            {"cn", &SetSettings::m_contextName},  {"val", &SetSettings::m_valueText}};
+  const TextCase cases[] = {{"c", &SetSettings::m_community},    {"sn", &SetSettings::m_securityName},
+                            {"cn", &SetSettings::m_contextName}, {"val", &SetSettings::m_valueText}};
   for (const TextCase& c : cases) {
     for (const char* text : {"Ops wr:12 %s", ""}) {
       CheckableVarpoke tool;
@@ -272,12 +271,44 @@ TEST(VarpokeChecks, NamesWithoutACheckAreAccepted) {
 
 // After every option passed on its own: authentication and privacy must not
 // be dropped by a version that has no room for them.
+// Keys come from passwords of at least 8 characters (RFC 3414 11.2).
+TEST(VarpokeChecks, PasswordsHaveAtLeastEightCharacters) {
+  const struct {
+    const char* name;
+    std::string SetSettings::*field;
+    const char* line;
+  } options[] = {
+      {"aw", &SetSettings::m_authPassword,
+       "%Invalid parameter: authentication password (-aw). Must be at least 8 characters.\n"},
+      {"pw", &SetSettings::m_privPassword,
+       "%Invalid parameter: privacy password (-pw). Must be at least 8 characters.\n"},
+  };
+  const struct {
+    const char* text;
+    bool accepted;
+  } texts[] = {{"Ops wr:12 %s", true}, {"12345678", true}, {"1234567", false}, {"", false}};
+  for (const auto& option : options) {
+    for (const auto& text : texts) {
+      CheckableVarpoke tool;
+      const CheckOutcome outcome = Check(tool, option.name, text.text);
+      EXPECT_EQ(outcome.accepted, text.accepted) << option.name << " " << text.text;
+      EXPECT_EQ(outcome.printed, text.accepted ? "" : option.line) << option.name;
+      EXPECT_EQ(tool.settings().*option.field, text.accepted ? text.text : "") << option.name;
+    }
+  }
+}
+
 TEST(VarpokeChecks, SecurityNeedsVersionThree) {
   const std::string privacy_line =
       "%Invalid parameter: privacy protocol (-pp) needs SNMP version 3 (-v:3) and an "
       "authentication protocol (-ap).\n";
   const std::string auth_line =
       "%Invalid parameter: authentication protocol (-ap) needs SNMP version 3 (-v:3).\n";
+  const std::string auth_password_line =
+      "%Invalid parameter: authentication protocol (-ap) needs an authentication password "
+      "(-aw).\n";
+  const std::string priv_password_line =
+      "%Invalid parameter: privacy protocol (-pp) needs a privacy password (-pw).\n";
   struct SecurityCase {
     std::vector<std::pair<std::string, std::string>> options;
     bool accepted;
@@ -286,14 +317,18 @@ TEST(VarpokeChecks, SecurityNeedsVersionThree) {
   const SecurityCase cases[] = {
       {{}, true, ""},
       {{{"v", "3"}}, true, ""},
-      {{{"v", "3"}, {"ap", "sha"}}, true, ""},
-      {{{"v", "3"}, {"ap", "md5"}, {"pp", "aes128"}}, true, ""},
+      {{{"v", "3"}, {"ap", "sha"}, {"aw", "auth-words"}}, true, ""},
+      {{{"v", "3"}, {"ap", "md5"}, {"aw", "auth-words"}, {"pp", "aes128"}, {"pw", "priv-words"}},
+       true, ""},
+      {{{"v", "3"}, {"ap", "sha"}}, false, auth_password_line},
+      {{{"v", "3"}, {"ap", "sha"}, {"pp", "des"}, {"pw", "priv-words"}}, false, auth_password_line},
+      {{{"v", "3"}, {"ap", "sha"}, {"aw", "auth-words"}, {"pp", "des"}}, false, priv_password_line},
       {{{"v", "3"}, {"pp", "des"}}, false, privacy_line},
       {{{"v", "2c"}, {"ap", "md5"}, {"pp", "des"}}, false, privacy_line},
       {{{"pp", "des"}}, false, privacy_line},
       {{{"ap", "md5"}}, false, auth_line},
       {{{"v", "2c"}, {"ap", "sha"}}, false, auth_line},
-      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret"}, {"ei", "a1"}}, true, ""},
+      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1"}}, true, ""},
   };
   for (const SecurityCase& c : cases) {
     CheckableVarpoke tool;

@@ -220,6 +220,50 @@ bool read_one(ber::Reader& reader, Read what) {
   return false;
 }
 
+// What embedded agents send: integers with redundant leading octets and
+// unsigned values with the top bit set and no leading zero.
+TEST(BerReader, ReadsTheLenientFormsDevicesSend) {
+  const struct {
+    const char* encoding;
+    int64_t integer;
+  } integers[] = {
+      {"02 02 00 05", 5},
+      {"02 02 FF 80", -128},
+      {"02 05 00 FF FF FF FF", 4294967295},
+      {"02 03 00 00 7F", 127},
+      {"02 81 01 05", 5},  // a length in the long form
+  };
+  for (const auto& c : integers) {
+    const std::vector<uint8_t> bytes = hex(c.encoding);
+    ber::Reader reader(bytes);
+    int64_t value = 0;
+    EXPECT_TRUE(reader.integer64(value)) << c.encoding;
+    EXPECT_EQ(value, c.integer) << c.encoding;
+  }
+  const struct {
+    const char* encoding;
+    uint32_t value;
+  } unsigned_values[] = {
+      {"41 04 FF FF FF FF", 4294967295u},
+      {"42 01 FF", 255},
+      {"43 02 00 01", 1},
+      {"41 05 00 FF FF FF FE", 4294967294u},
+  };
+  for (const auto& c : unsigned_values) {
+    const std::vector<uint8_t> bytes = hex(c.encoding);
+    ber::Reader reader(bytes);
+    uint32_t value = 0;
+    EXPECT_TRUE(reader.unsigned32(value, bytes[0])) << c.encoding;
+    EXPECT_EQ(value, c.value) << c.encoding;
+  }
+  // An int32 field takes a redundant form too, but only a value that fits.
+  const std::vector<uint8_t> fits = hex("02 03 00 00 2A");
+  ber::Reader reader(fits);
+  int32_t small = 0;
+  EXPECT_TRUE(reader.integer32(small));
+  EXPECT_EQ(small, 42);
+}
+
 TEST(BerReader, RejectsMalformedEncodings) {
   const std::string many_ids = "06 81 80 2B" + [] {
     std::string ids;
@@ -243,13 +287,12 @@ TEST(BerReader, RejectsMalformedEncodings) {
       {"wrong tag for a sequence", "31 00", Read::kEnter},
       {"multi-octet tag", "1F 01 00", Read::kAny},
       {"empty integer", "02 00", Read::kInteger32},
-      {"non-minimal positive integer", "02 02 00 7F", Read::kInteger32},
-      {"non-minimal negative integer", "02 02 FF 80", Read::kInteger32},
       {"integer wider than 32 bits", "02 05 00 80 00 00 00", Read::kInteger32},
+      {"integer wider than 32 bits, redundant octets", "02 06 00 00 80 00 00 00",
+       Read::kInteger32},
       {"unsigned above 32 bits", "41 05 01 00 00 00 00", Read::kUnsigned32},
       {"unsigned of 6 octets", "41 06 00 00 FF FF FF FF", Read::kUnsigned32},
-      {"negative unsigned", "41 01 FF", Read::kUnsigned32},
-      {"non-minimal unsigned", "41 02 00 01", Read::kUnsigned32},
+      {"unsigned of 5 octets, no leading zero", "41 05 FF FF FF FF FF", Read::kUnsigned32},
       {"counter64 above 64 bits", "46 09 01 00 00 00 00 00 00 00 00", Read::kUnsigned64},
       {"counter64 of 10 octets", "46 0A 00 00 FF FF FF FF FF FF FF FF", Read::kUnsigned64},
       {"null with content", "05 01 00", Read::kNull},

@@ -96,7 +96,7 @@ TEST(CommunityMessage, DecodesAResponseWithEveryValueType) {
     uint8_t syntax;
     const char* printable;
   } expected[] = {
-      {smi::kInteger, "-128"},        {smi::kOctetString, "a\nb"},
+      {smi::kInteger, "-128"},        {smi::kOctetString, "61 0A 62"},
       {smi::kNull, ""},               {smi::kOid, "1.3.6.128"},
       {smi::kIpAddress, "192.0.2.7"}, {smi::kCounter32, "4294967295"},
       {smi::kGauge32, "0"},           {smi::kTimeTicks, "123456"},
@@ -175,7 +175,7 @@ TEST(PduEncoding, RefusesWhatCannotBeSent) {
       {"invalid oid value", [] { Vb vb(Oid("1.3")); vb.set_value(Oid("1")); return vb; }(), 0xA3},
       {"ipv6 value", [] { Vb vb(Oid("1.3")); vb.set_value(IpAddress("::1")); return vb; }(), 0xA3},
       {"invalid binding oid", [] { Vb vb; vb.set_value(SnmpInt32(1)); return vb; }(), 0xA3},
-      {"unknown syntax", [] { Vb vb(Oid("1.3")); vb.set_value(smi_value(0x45)); return vb; }(), 0xA3},
+      {"unknown syntax", [] { Vb vb(Oid("1.3")); vb.set_value(smi_value(0x01)); return vb; }(), 0xA3},
       {"no pdu type", Vb(Oid("1.3")), 0},
       {"v1 trap type", Vb(Oid("1.3")), 0xA4},
   };
@@ -255,28 +255,23 @@ TEST(CommunityMessage, RejectsMalformedMessages) {
       {"sequence for a pdu", &MessageParts::pdu_tag, "30"},
       {"error-status too wide", &MessageParts::ids, "02 01 01 02 05 01 00 00 00 00 02 01 00"},
       {"error-index missing", &MessageParts::ids, "02 01 01 02 01 00"},
-      {"request-id non-minimal", &MessageParts::ids, "02 02 00 01 02 01 00 02 01 00"},
       {"binding list is a set", &MessageParts::list_tag, "31"},
       {"name is no oid", &MessageParts::name, "04 01 2B"},
       {"name is a bad oid", &MessageParts::name, "06 02 2B 80"},
-      {"unknown value tag 0x45", &MessageParts::value, "45 01 00"},
-      {"unknown value tag 0x47", &MessageParts::value, "47 01 00"},
       {"constructed value", &MessageParts::value, "30 00"},
       {"value of a pdu tag", &MessageParts::value, "A2 00"},
+      {"constructed application value", &MessageParts::value, "64 00"},
+      {"universal value tag 0x01", &MessageParts::value, "01 01 FF"},
       {"value missing", &MessageParts::value, ""},
       {"two values", &MessageParts::value, "05 00 05 00"},
-      {"noSuchObject with content", &MessageParts::value, "80 01 00"},
-      {"noSuchInstance with content", &MessageParts::value, "81 01 00"},
-      {"endOfMibView with content", &MessageParts::value, "82 01 00"},
       {"null with content", &MessageParts::value, "05 01 00"},
       {"IpAddress of 3 octets", &MessageParts::value, "40 03 0A 00 01"},
       {"IpAddress of 16 octets", &MessageParts::value,
        "40 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01"},
       {"Counter32 above 32 bits", &MessageParts::value, "41 05 01 00 00 00 00"},
-      {"TimeTicks negative", &MessageParts::value, "43 01 80"},
+      {"TimeTicks of 6 octets", &MessageParts::value, "43 06 00 00 00 00 00 01"},
       {"Counter64 above 64 bits", &MessageParts::value, "46 09 01 00 00 00 00 00 00 00 00"},
-      {"INTEGER non-minimal", &MessageParts::value, "02 02 00 01"},
-      {"INTEGER too wide", &MessageParts::value, "02 05 00 80 00 00 00"},
+      {"INTEGER above 64 bits", &MessageParts::value, "02 09 01 00 00 00 00 00 00 00 00"},
       {"value length past the binding", &MessageParts::value, "04 04 4C 61 62"},
       {"value of indefinite length", &MessageParts::value, "04 80 4C 61 62 00 00"},
   };
@@ -301,6 +296,40 @@ TEST(CommunityMessage, RejectsMalformedMessages) {
     const std::vector<uint8_t> bytes = hex(text);
     snmp::CommunityMessage message;
     EXPECT_FALSE(snmp::decode_community_message(bytes.data(), bytes.size(), message)) << text;
+  }
+}
+
+// A Response as embedded agents write it: the request-id and the values in
+// longer forms than needed, and types the engine does not model.
+TEST(CommunityMessage, ReadsTheLenientFormsDevicesSend) {
+  const struct {
+    const char* name;
+    std::string MessageParts::*part;
+    std::string content;
+    uint8_t syntax;
+    const char* printable;
+  } cases[] = {
+      {"request-id non-minimal", &MessageParts::ids, "02 02 00 01 02 01 00 02 01 00", 0x04, "Lab"},
+      {"INTEGER non-minimal", &MessageParts::value, "02 02 00 05", 0x02, "5"},
+      {"INTEGER of 5 octets", &MessageParts::value, "02 05 00 FF FF FF FF", 0x02, "4294967295"},
+      {"Gauge32 top bit, no zero", &MessageParts::value, "42 04 FF FF FF FE", 0x42, "4294967294"},
+      {"TimeTicks top bit", &MessageParts::value, "43 01 80", 0x43, "128"},
+      {"length in long form", &MessageParts::value, "04 81 02 6F 6B", 0x04, "ok"},
+      {"NsapAddress", &MessageParts::value, "45 02 47 00", 0x45, "47 00"},
+      {"UInteger32", &MessageParts::value, "47 01 07", 0x47, "07"},
+      {"an unknown application tag", &MessageParts::value, "5E 03 61 62 63", 0x5E, "abc"},
+      {"an unknown context tag", &MessageParts::value, "9E 00", 0x9E, ""},
+      {"noSuchObject with content", &MessageParts::value, "80 01 00", 0x80, ""},
+  };
+  for (const auto& c : cases) {
+    MessageParts parts;
+    parts.*c.part = c.content;
+    const std::vector<uint8_t> bytes = build(parts);
+    snmp::CommunityMessage message;
+    ASSERT_TRUE(snmp::decode_community_message(bytes.data(), bytes.size(), message)) << c.name;
+    ASSERT_EQ(message.pdu.get_vb_count(), 1) << c.name;
+    EXPECT_EQ(message.pdu.vbs()[0].get_syntax(), c.syntax) << c.name;
+    EXPECT_EQ(message.pdu.vbs()[0].get_printable_value(), c.printable) << c.name;
   }
 }
 

@@ -166,7 +166,6 @@ const Tamper kTampered[] = {
     {"PrivacyWithoutAuthentication", [](AgentMessage& a) { a.flags = flags::kPriv; }, no_bytes},
     {"OtherSecurityModel", [](AgentMessage& a) { a.security_model = 2; }, no_bytes},
     {"NotAResponse", [](AgentMessage& a) { a.pdu_type = pdu_type::kSet; }, no_bytes},
-    {"ErrorStatusOutOfRange", [](AgentMessage& a) { a.error_status = 19; }, no_bytes},
     {"BootsBelowOurs", [](AgentMessage& a) { a.boots = 6; }, no_bytes},
     {"TimeMoreThan150sBehind", [](AgentMessage& a) { a.time = 1010 - 151; }, no_bytes},
     {"BootsAtTheirLimit", [](AgentMessage& a) { a.boots = 2147483647; }, no_bytes},

@@ -142,10 +142,6 @@ const Decoy kDecoys[] = {
      [](LoopbackPeer& p, const Datagram& r) {
        p.send(rewritten(r, version2c, "write-side", pdu_type::kSet));
      }},
-    {"ErrorStatusOutOfRange",
-     [](LoopbackPeer& p, const Datagram& r) {
-       p.send(rewritten(r, version2c, "write-side", pdu_type::kResponse, 19));
-     }},
     {"Undecodable",
      [](LoopbackPeer& p, const Datagram& r) {
        Datagram truncated = answer_to(r, "decoy");
@@ -237,17 +233,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CommunityCase{version1, false, "read-side", pdu_type::kGet},
                       CommunityCase{version2c, false, "read-side", pdu_type::kGet}));
 
+// Any error-status is the agent's answer; a negative one gets a status of
+// its own, so that it cannot pass for one of the engine's failures.
 TEST(SnmpSession, ReturnsTheAgentsErrorStatus) {
-  LoopbackPeer peer;
-  peer.serve(1, [](LoopbackPeer& p, const Datagram& request, int) {
-    p.send(answer_to(request, "refused", 17));
-  });
-  int status = 1;
-  Snmp session(status);
-  Pdu pdu = sys_name_request("sent");
-  EXPECT_EQ(session.set(pdu, community_target(peer.address(), version1)), 17);
-  EXPECT_EQ(pdu.get_error_status(), 17);
-  EXPECT_EQ(pdu.get_error_index(), 1);
+  const struct {
+    int32_t error_status;
+    int expected;
+  } cases[] = {{17, 17}, {19, 19}, {4096, 4096}, {-5, snmp_status::kNegativeErrorStatus}};
+  for (const auto& c : cases) {
+    LoopbackPeer peer;
+    const int32_t sent = c.error_status;
+    peer.serve(1, [sent](LoopbackPeer& p, const Datagram& request, int) {
+      p.send(answer_to(request, "refused", sent));
+    });
+    int status = 1;
+    Snmp session(status);
+    Pdu pdu = sys_name_request("sent");
+    EXPECT_EQ(session.set(pdu, community_target(peer.address(), version1)), c.expected);
+    EXPECT_EQ(pdu.get_error_status(), c.error_status);
+    EXPECT_EQ(pdu.get_error_index(), 1);
+  }
 }
 
 TEST(SnmpSession, RequestIdsDifferFromRequestToRequest) {

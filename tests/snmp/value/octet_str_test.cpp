@@ -65,7 +65,10 @@ TEST(OctetStrPrintable, TextWhenPrintableElseHexPairs) {
   const Case cases[] = {
       {"", ""},
       {"Lab", "Lab"},
-      {"line 1\r\nline\t2 ~", "line 1\r\nline\t2 ~"},
+      {"line 1 ~", "line 1 ~"},
+      {"line\t2", "6C 69 6E 65 09 32"},
+      {"7\r\nOK\r\n", "37 0D 0A 4F 4B 0D 0A"},  // no line of a device's own
+      {"\x1B[2J", "1B 5B 32 4A"},
       {std::string("\xA1\xB2\x03", 3), "A1 B2 03"},
       {std::string("ab\0", 3), "61 62 00"},
       {"caf\xE9", "63 61 66 E9"},
