@@ -31,19 +31,29 @@ const RemoteEngine* EngineTable::find_by_address(const UdpAddress& address) cons
 }
 
 EngineClock EngineTable::clock_of(const OctetStr& engine_id) const {
-  for (const auto& engine : m_engines) {
-    if (engine.engine_id == engine_id && engine.clock.known) return engine.clock;
+  for (const auto& entry : m_clocks) {
+    if (entry.engine_id == engine_id) return entry.clock;
   }
   return EngineClock{};
 }
 
-void EngineTable::store(const UdpAddress& address, const OctetStr& engine_id, uint32_t boots,
-                        uint32_t time, Clock::time_point now) {
-  update_clock(engine_id, boots, time, now);
+EngineClock EngineTable::clock_for_unauthenticated(const UdpAddress& address,
+                                                   const OctetStr& engine_id) const {
+  const EngineClock authenticated = clock_of(engine_id);
+  if (authenticated.known) return authenticated;
+  const RemoteEngine* discovered = find_by_address(address);
+  if (discovered != nullptr && discovered->engine_id == engine_id) {
+    return discovered->discovered_clock;
+  }
+  return EngineClock{};
+}
+
+void EngineTable::store_discovered(const UdpAddress& address, const OctetStr& engine_id,
+                                   uint32_t boots, uint32_t time, Clock::time_point now) {
   for (auto& engine : m_engines) {
     if (engine.address == address) {
       engine.engine_id = engine_id;
-      engine.clock = make_clock(boots, time, now);
+      engine.discovered_clock = make_clock(boots, time, now);
       return;
     }
   }
@@ -52,9 +62,13 @@ void EngineTable::store(const UdpAddress& address, const OctetStr& engine_id, ui
 
 void EngineTable::update_clock(const OctetStr& engine_id, uint32_t boots, uint32_t time,
                                Clock::time_point now) {
-  for (auto& engine : m_engines) {
-    if (engine.engine_id == engine_id) engine.clock = make_clock(boots, time, now);
+  for (auto& entry : m_clocks) {
+    if (entry.engine_id == engine_id) {
+      entry.clock = make_clock(boots, time, now);
+      return;
+    }
   }
+  m_clocks.push_back(AuthenticatedClock{engine_id, make_clock(boots, time, now)});
 }
 
 }  // namespace snmp

@@ -1,6 +1,7 @@
 // The remote SNMPv3 engines this process has learnt: for each agent address
-// its authoritative engine ID, and the engine's boots and time with the
-// moment they were learnt (the engine's time now is that time plus the
+// the authoritative engine ID that discovery found there, and for each
+// engine ID the boots and time that an authenticated message showed, with
+// the moment they were learnt (the engine's time now is that time plus the
 // seconds since).
 #pragma once
 
@@ -23,30 +24,40 @@ struct EngineClock {
   uint32_t time_at(Clock::time_point now) const;
 };
 
+// An engine found at an address by discovery, with the unauthenticated
+// clock its discovery Report claimed.
 struct RemoteEngine {
   UdpAddress address;
   OctetStr engine_id;
-  EngineClock clock;
+  EngineClock discovered_clock;
 };
 
 class EngineTable {
  public:
   const RemoteEngine* find_by_address(const UdpAddress& address) const;
-  // The clock learnt for an engine ID (from any address); an unknown clock
-  // when there is none.
+  // The clock learnt for an engine ID from authenticated messages; an
+  // unknown clock when there is none.
   EngineClock clock_of(const OctetStr& engine_id) const;
+  // For a request that is not authenticated: the authenticated clock when
+  // known, else the one discovery at that address claimed.
+  EngineClock clock_for_unauthenticated(const UdpAddress& address,
+                                        const OctetStr& engine_id) const;
 
-  // Records the engine at an address (replacing what that address had) and
-  // its clock.
-  void store(const UdpAddress& address, const OctetStr& engine_id, uint32_t boots,
-             uint32_t time, Clock::time_point now);
-  // Updates the clock of every entry of an engine ID (after an authenticated
-  // message showed a newer one).
+  // Records the engine that discovery found at an address (replacing what
+  // that address had), with the clock its Report claimed.
+  void store_discovered(const UdpAddress& address, const OctetStr& engine_id, uint32_t boots,
+                        uint32_t time, Clock::time_point now);
+  // Records the clock of an engine ID that an authenticated message showed.
   void update_clock(const OctetStr& engine_id, uint32_t boots, uint32_t time,
                     Clock::time_point now);
 
  private:
+  struct AuthenticatedClock {
+    OctetStr engine_id;
+    EngineClock clock;
+  };
   std::vector<RemoteEngine> m_engines;
+  std::vector<AuthenticatedClock> m_clocks;
 };
 
 }  // namespace snmp

@@ -56,7 +56,9 @@ bool decode_security_parameters(const uint8_t* content, size_t length,
       !fields.at_end()) {
     return false;
   }
-  if (security.engine_id.len() > kMaxEngineIdLength || security.engine_boots < 0 ||
+  const size_t engine_id_length = security.engine_id.len();
+  if ((engine_id_length != 0 && engine_id_length < kMinEngineIdLength) ||
+      engine_id_length > kMaxEngineIdLength || security.engine_boots < 0 ||
       security.engine_time < 0 || security.user_name.len() > kMaxUserNameLength) {
     return false;
   }

@@ -24,6 +24,7 @@ inline constexpr int32_t kSnmpVersion3 = 3;
 inline constexpr int32_t kUsmSecurityModel = 3;
 inline constexpr int32_t kMaxUdpMessageSize = 65507;
 inline constexpr int32_t kMinMessageSize = 484;
+inline constexpr size_t kMinEngineIdLength = 5;  // RFC 3411 SnmpEngineID; empty: none
 inline constexpr size_t kMaxEngineIdLength = 32;
 inline constexpr size_t kMaxUserNameLength = 32;
 

@@ -53,8 +53,9 @@ bool newer_than(const EngineClock& clock, const UsmSecurityParameters& security,
          (boots == clock.boots && time > clock.time_at(now));
 }
 
-void learn_engine(const UsmSecurityParameters& security, V3Received& out) {
+void learn_engine(const UsmSecurityParameters& security, bool authenticated, V3Received& out) {
   out.engine_learnt = true;
+  out.clock_authenticated = authenticated;
   out.engine_id = security.engine_id;
   out.engine_boots = static_cast<uint32_t>(security.engine_boots);
   out.engine_time = static_cast<uint32_t>(security.engine_time);
@@ -100,14 +101,22 @@ Incoming process_report(const PendingV3Request& pending, const V3Message& messag
                         bool authenticated, ScopedPdu& scoped, V3Received& out) {
   if (pending.discovery) {
     if (message.security.engine_id.empty()) return Incoming::kDiscoveryFailed;
-    learn_engine(message.security, out);
+    // Discovery is unauthenticated: its engine ID is taken (the request that
+    // follows is authenticated against it), its clock only for noAuthNoPriv.
+    learn_engine(message.security, false, out);
     return Incoming::kDiscovered;
   }
+  // For an authenticated request, an unauthenticated Report is the agent's
+  // only where it could not authenticate; any other is forged by whoever saw
+  // the request, and must not stand in for the answer.
+  if (!authenticated && pending.security_level >= kAuthNoPriv &&
+      (scoped.pdu.get_vb_count() == 0 ||
+       !explains_missing_authentication(scoped.pdu.vbs()[0].get_oid()))) {
+    return Incoming::kDrop;
+  }
   if (names_not_in_time_window(scoped.pdu)) {
-    // An agent sends this Report authenticated; an unauthenticated one is
-    // forged by whoever saw the request, and must not stand in for the answer.
     if (!authenticated) return Incoming::kDrop;
-    learn_engine(message.security, out);
+    learn_engine(message.security, true, out);
     if (pending.may_resync) {
       out.pdu = std::move(scoped.pdu);
       return Incoming::kResend;
@@ -123,7 +132,9 @@ Incoming process_response(const PendingV3Request& pending, const V3Message& mess
   if (pending.discovery || pdu.get_request_id() != pending.request_id ||
       security_level_of(message.header.flags) < pending.security_level ||
       message.security.user_name != pending.user_name ||
-      message.security.engine_id != pending.engine_id) {
+      message.security.engine_id != pending.engine_id ||
+      scoped.context_engine_id != pending.context_engine_id ||
+      scoped.context_name != pending.context_name) {
     return Incoming::kDrop;
   }
   out.pdu = std::move(scoped.pdu);
@@ -145,6 +156,12 @@ int check_v3_request_fits(const Pdu& pdu) {
                                                         : snmp_status::kSuccess;
 }
 
+void set_scope(PendingV3Request& pending, const Pdu& pdu) {
+  pending.context_engine_id =
+      pdu.get_context_engine_id().empty() ? pending.engine_id : pdu.get_context_engine_id();
+  pending.context_name = pdu.get_context_name();
+}
+
 PendingV3Request discovery_request(int32_t msg_id, int32_t request_id) {
   PendingV3Request pending;
   pending.msg_id = msg_id;
@@ -162,9 +179,9 @@ int build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
   pdu.set_error_status(0);
   pdu.set_error_index(0);
   const OctetStr& context_engine_id =
-      pdu.get_context_engine_id().empty() ? pending.engine_id : pdu.get_context_engine_id();
+      pending.context_engine_id.empty() ? pending.engine_id : pending.context_engine_id;
   ber::Writer scoped;
-  if (!encode_scoped_pdu(context_engine_id, pdu.get_context_name(), pdu, scoped)) {
+  if (!encode_scoped_pdu(context_engine_id, pending.context_name, pdu, scoped)) {
     return snmp_status::kInvalidPdu;
   }
   UsmSecurityParameters security = outgoing_security(pending, now);
@@ -221,7 +238,7 @@ Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* dat
   const bool clock_report = type == pdu_type::kReport && names_not_in_time_window(scoped.pdu);
   if (authenticated && !clock_report) {
     if (!in_time_window(pending.clock, message.security, now)) return Incoming::kDrop;
-    if (newer_than(pending.clock, message.security, now)) learn_engine(message.security, out);
+    if (newer_than(pending.clock, message.security, now)) learn_engine(message.security, true, out);
   }
   if (type == pdu_type::kReport) return process_report(pending, message, authenticated, scoped, out);
   return process_response(pending, message, scoped, out);

@@ -11,16 +11,13 @@
 #include "snmp/clock.h"
 #include "snmp/message/engine_table.h"
 #include "snmp/message/incoming.h"
+#include "snmp/message/report_oids.h"
 #include "snmp/security_level.h"
 #include "snmp/value/octet_str.h"
 #include "snmp/value/pdu.h"
 #include "snmp/usm/usm_user.h"
 
 namespace snmp {
-
-// The object identifier a Report names when the message was outside the
-// authoritative engine's time window.
-inline constexpr const char* kNotInTimeWindowsOid = "1.3.6.1.6.3.15.1.1.2.0";
 
 inline constexpr int32_t kMaxEngineBoots = 2147483647;
 inline constexpr uint32_t kTimeWindowSeconds = 150;
@@ -34,13 +31,16 @@ struct PendingV3Request {
   bool may_resync = true;  // a not-in-time-window Report may still cause a resend
   OctetStr user_name;
   OctetStr engine_id;                   // the authoritative engine ID used
+  OctetStr context_engine_id;           // the scope the answer must carry: as sent
+  OctetStr context_name;
   const LocalizedKeys* keys = nullptr;  // needed from authNoPriv on
-  EngineClock clock;                    // the engine's boots and time as we know them
+  EngineClock clock;  // the engine's boots and time as we know them (authenticated, save
+                      // at noAuthNoPriv, where discovery's serve)
 };
 
 // Gives `pdu` the request's id and zero error fields, and encodes the whole
-// message: context engine ID the PDU's when set, else the authoritative
-// engine ID; encrypted with `salt` at authPriv; signed from authNoPriv on.
+// message: context engine ID and name as `pending` holds them (see
+// scope_of); encrypted with `salt` at authPriv; signed from authNoPriv on.
 // Returns kSuccess, kInvalidPdu, kEncryptionFailed or kMessageTooBig.
 int build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
                      Clock::time_point now, std::vector<uint8_t>& out);
@@ -54,12 +54,18 @@ int check_v3_request_fits(const Pdu& pdu);
 // The answer to a discovery request: an empty Get at noAuthNoPriv.
 PendingV3Request discovery_request(int32_t msg_id, int32_t request_id);
 
+// The context `pdu` goes to: its context engine ID when set, else the
+// authoritative engine's ID, and its context name.
+void set_scope(PendingV3Request& pending, const Pdu& pdu);
+
 struct V3Received {
   Pdu pdu;                     // the Response or Report (kAnswer, kReport)
-  bool engine_learnt = false;  // an engine ID, boots and time to record:
-  OctetStr engine_id;          //   from discovery, a resync, or a newer
-  uint32_t engine_boots = 0;   //   authenticated message
+  bool engine_learnt = false;  // an engine ID, boots and time to record: from
+  OctetStr engine_id;          //   discovery, a resync, or a newer authenticated
+  uint32_t engine_boots = 0;   //   message
   uint32_t engine_time = 0;
+  bool clock_authenticated = false;  // boots and time came in an authentic message;
+                                     // discovery's are only ever used at noAuthNoPriv
 };
 
 // Decides what one datagram from the target means for `pending` at `now`.

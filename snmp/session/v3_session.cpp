@@ -36,8 +36,14 @@ int transmit(V3Call& call, const PendingV3Request& pending, Incoming& outcome,
                               hundredths(call.target.get_timeout()), call.target.get_retry(),
                               match, outcome, meanwhile);
   if (status == snmp_status::kSuccess && received.engine_learnt) {
-    call.engine.engine_table().store(call.target.get_address(), received.engine_id,
-                                     received.engine_boots, received.engine_time, Clock::now());
+    EngineTable& engines = call.engine.engine_table();
+    if (received.clock_authenticated) {
+      engines.update_clock(received.engine_id, received.engine_boots, received.engine_time,
+                           Clock::now());
+    } else {
+      engines.store_discovered(call.target.get_address(), received.engine_id,
+                               received.engine_boots, received.engine_time, Clock::now());
+    }
   }
   return status;
 }
@@ -113,9 +119,16 @@ int run_v3_request(UdpTransport& transport, std::vector<uint8_t>& buffer, const 
   pending.security_level = level;
   pending.user_name = target.get_security_name();
   pending.keys = needs_keys ? &user->keys_for(pending.engine_id) : nullptr;
-  pdu.set_type(type);
+  set_scope(pending, pdu);
   for (;;) {
-    pending.clock = engine->engine_table().clock_of(pending.engine_id);
+    // Boots and time only ever from an authenticated message: unknown, the
+    // request goes with 0 and 0, and the agent's authenticated
+    // not-in-time-window Report tells them for the one resend. Only a
+    // request that is not authenticated takes discovery's.
+    pending.clock = needs_keys
+                        ? engine->engine_table().clock_of(pending.engine_id)
+                        : engine->engine_table().clock_for_unauthenticated(
+                              call.target.get_address(), pending.engine_id);
     status = build_v3_request(pending, pdu, engine->next_salt(), Clock::now(), call.message);
     if (status != snmp_status::kSuccess) return status;
     Incoming outcome = Incoming::kDrop;

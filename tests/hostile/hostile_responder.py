@@ -55,6 +55,9 @@ class Responder:
     def engine_time(self):
         return int(time.monotonic() - self.started) + self.time_base
 
+    def in_time_window(self, request):
+        return request.boots == self.boots and abs(request.time - self.engine_time()) <= 150
+
     def next_salt(self):
         self.salt = (self.salt + 1) % (1 << 64)
         return self.salt.to_bytes(8, "big")
@@ -112,6 +115,9 @@ class Responder:
             return self.discovery_for(self, request)
         if request.version == 3 and not request.digest_ok:
             return [self.report(request, messages.WRONG_DIGESTS)]
+        if request.version == 3 and not self.in_time_window(request):
+            # As an agent does (RFC 3414 3.2 step 7): the right clock, signed.
+            return [self.report(request, messages.NOT_IN_TIME_WINDOWS, flags=AUTH_FLAG)]
         if request.version == 3 and not request.readable:
             return [self.report(request, messages.DECRYPTION_ERRORS)]
         sends = self.answer_for(self, request, self.answered)

@@ -7,7 +7,7 @@ Pause(seconds). A scenario may also answer discovery its own way."""
 import os
 
 import wire
-from messages import AUTH_FLAG, NOT_IN_TIME_WINDOWS, PRIV_FLAG
+from messages import AUTH_FLAG, NOT_IN_TIME_WINDOWS, PRIV_FLAG, UNKNOWN_ENGINE_IDS
 
 
 class Other:
@@ -227,15 +227,33 @@ def _(responder, request, index):
             Pause(0.05), responder.answer(request)]
 
 
-@scenario("time_window_resync")
+def _far_off_discovery(responder, request):
+    """Discovery that claims a clock 10 000 s ahead and other boots: whoever
+    answers it (unauthenticated) must not set the clock of the SET."""
+    return [responder.report(request, UNKNOWN_ENGINE_IDS, boots=responder.boots + 3,
+                             when=responder.engine_time() + 10000)]
+
+
+@scenario("reboot_after_the_resync", discovery=_far_off_discovery)
 def _(responder, request, index):
-    if index == 0:  # the agent has rebooted since discovery
+    if index == 0:  # the agent rebooted after the resend reached it: one resync is all
         responder.boots += 1
         responder.time_base = 0
         return [responder.report(request, NOT_IN_TIME_WINDOWS, flags=AUTH_FLAG)]
-    if request.boots != responder.boots:
-        return [responder.answer(request, error_status=5)]  # the resend kept the old clock
     return [responder.answer(request)]
+
+
+@scenario("far_off_discovery_clock", discovery=_far_off_discovery)
+def _(responder, request, index):
+    return [responder.answer(request)]
+
+
+@scenario("unauthenticated_report_of_another_kind_then_right")
+def _(responder, request, index):
+    """An unauthenticated Report that an agent able to authenticate never
+    sends (unknown context): forged, it must not end the wait."""
+    return [responder.report(request, "1.3.6.1.6.3.12.1.5.0"), Pause(0.05),
+            responder.answer(request)]
 
 
 @scenario("time_window_reports_forever")

@@ -79,6 +79,8 @@ struct AgentMessage {
   uint8_t flags = 0;  // kAuth / kPriv: signed / encrypted with `keys`
   int32_t security_model = 3;
   OctetStr engine_id = agent_engine_id();
+  OctetStr context_engine_id = agent_engine_id();
+  OctetStr context_name;
   int32_t boots = 7;
   int32_t time = 1000;
   OctetStr user_name = "tester";
@@ -111,7 +113,7 @@ inline Datagram encode(const AgentMessage& a) {
   pdu.set_error_status(a.error_status);
   for (const Vb& vb : a.bindings) pdu += vb;
   ber::Writer scoped;
-  EXPECT_TRUE(snmp::encode_scoped_pdu(a.engine_id, OctetStr(), pdu, scoped));
+  EXPECT_TRUE(snmp::encode_scoped_pdu(a.context_engine_id, a.context_name, pdu, scoped));
 
   snmp::UsmSecurityParameters security;
   security.engine_id = a.engine_id;

@@ -30,6 +30,7 @@ snmp::PendingV3Request pending_for(const snmp::LocalizedKeys* keys, int level) {
   pending.security_level = static_cast<snmp::SecurityLevel>(level);
   pending.user_name = "tester";
   pending.engine_id = engine_test::agent_engine_id();
+  pending.context_engine_id = pending.engine_id;
   pending.keys = keys;
   pending.clock.known = true;
   pending.clock.boots = 7;
@@ -52,6 +53,8 @@ AgentMessage response_to(const snmp::PendingV3Request& pending) {
   answer.request_id = pending.request_id;
   answer.flags = static_cast<uint8_t>(snmp::request_flags(pending.security_level) & 0x03);
   answer.keys = pending.keys;
+  answer.context_engine_id = pending.context_engine_id;
+  answer.context_name = pending.context_name;
   answer.time = 1010;
   answer.bindings = {engine_test::binding(kSysName, "answered")};
   return answer;
@@ -73,9 +76,10 @@ class V3RoundTrip : public ::testing::TestWithParam<ProtocolPair> {};
 TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
   const ProtocolPair c = GetParam();
   const auto keys = engine_test::fixed_keys(c.auth, c.privacy);
-  const snmp::PendingV3Request pending = pending_for(c.level > 1 ? keys.get() : nullptr, c.level);
+  snmp::PendingV3Request pending = pending_for(c.level > 1 ? keys.get() : nullptr, c.level);
   Pdu pdu = set_request("sent");
   pdu.set_context_name("ctx");
+  snmp::set_scope(pending, pdu);
   Datagram request;
   ASSERT_EQ(snmp::build_v3_request(pending, pdu, 99, kNow, request), snmp_status::kSuccess);
 
@@ -122,14 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ProtocolPair{snmp::kAuthMd5, snmp::kPrivIdea, 3}));
 
 TEST(V3Request, UsesThePdusContextEngineIdWhenItHasOne) {
-  const snmp::PendingV3Request pending = pending_for(nullptr, 1);
+  snmp::PendingV3Request pending = pending_for(nullptr, 1);
   Pdu pdu = set_request("sent");
   pdu.set_context_engine_id(OctetStr::from_hex_string("8000000001"));
+  pdu.set_context_name("ctx");
+  snmp::set_scope(pending, pdu);
   Datagram request;
   ASSERT_EQ(snmp::build_v3_request(pending, pdu, 0, kNow, request), snmp_status::kSuccess);
   const engine_test::ReadRequest read = engine_test::read_request(request, nullptr);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.scoped.context_engine_id, OctetStr::from_hex_string("8000000001"));
+  EXPECT_EQ(read.scoped.context_name, OctetStr("ctx"));
   EXPECT_EQ(read.message.security.engine_id, engine_test::agent_engine_id());
 }
 
@@ -162,6 +169,13 @@ const Tamper kTampered[] = {
      [](AgentMessage& a) { a.engine_id = OctetStr::from_hex_string("80001f8880aabbccddeeff0012"); },
      no_bytes},
     {"LowerSecurityLevel", [](AgentMessage& a) { a.flags = flags::kAuth; }, no_bytes},
+    {"OtherContextEngineId",
+     [](AgentMessage& a) { a.context_engine_id = OctetStr::from_hex_string("8000000001"); },
+     no_bytes},
+    {"OtherContextName", [](AgentMessage& a) { a.context_name = "other"; }, no_bytes},
+    {"EngineIdOfFourOctets",
+     [](AgentMessage& a) { a.engine_id = a.context_engine_id = OctetStr::from_hex_string("80001f88"); },
+     no_bytes},
     {"Unauthenticated", [](AgentMessage& a) { a.flags = 0; }, no_bytes},
     {"PrivacyWithoutAuthentication", [](AgentMessage& a) { a.flags = flags::kPriv; }, no_bytes},
     {"OtherSecurityModel", [](AgentMessage& a) { a.security_model = 2; }, no_bytes},

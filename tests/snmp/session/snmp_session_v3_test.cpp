@@ -68,16 +68,19 @@ class SessionV3 : public ::testing::Test {
   LoopbackPeer m_peer;
 };
 
+// Discovery is unauthenticated: its engine ID is taken, its clock is not. The
+// request goes with boots and time 0, the authenticated not-in-time-window
+// Report tells the clock, and the one resend carries it.
 TEST_F(SessionV3, DiscoversTheEngineResynchronisesOnceAndRemembersTheEngine) {
   std::vector<engine_test::ReadRequest> reads;
   m_peer.serve(4, [&](LoopbackPeer& peer, const Datagram& datagram, int index) {
     reads.push_back(engine_test::read_request(datagram, m_keys.get()));
     const engine_test::ReadRequest& read = reads.back();
     AgentMessage a = reply_to(read, pdu_type::kReport);
-    if (index == 0) {  // discovery
+    if (index == 0) {  // discovery, with a clock far off the agent's
       a.user_name = "";
       a.boots = 5;
-      a.time = 100;
+      a.time = 10050;
       a.bindings = {engine_test::counter(kUnknownEngineIds, 1)};
     } else if (index == 1) {  // our clock is stale: tell the right one
       a.flags = snmp::msg_flags::kAuth;
@@ -116,8 +119,8 @@ TEST_F(SessionV3, DiscoversTheEngineResynchronisesOnceAndRemembersTheEngine) {
     EXPECT_EQ(reads[i].message.security.engine_id, engine_test::agent_engine_id());
     EXPECT_EQ(reads[i].scoped.pdu.get_type(), pdu_type::kSet);
   }
-  EXPECT_EQ(reads[1].message.security.engine_boots, 5);
-  EXPECT_GE(reads[1].message.security.engine_time, 100);
+  EXPECT_EQ(reads[1].message.security.engine_boots, 0);  // nothing from discovery's clock
+  EXPECT_EQ(reads[1].message.security.engine_time, 0);
   EXPECT_EQ(reads[2].message.security.engine_boots, 6);
   EXPECT_GE(reads[2].message.security.engine_time, 50);
   EXPECT_LE(reads[2].message.security.engine_time, 52);
