@@ -136,22 +136,29 @@ bool CheckValueType(SetSettings& settings, const std::string& value) {
   return true;
 }
 
-// Empty text keeps the field; otherwise strict hexadecimal pairs.
-bool StoreHexBytes(OctetStr& field, const std::string& value) {
+// An SNMP engine ID (RFC 3411 SnmpEngineID) is 5 to 32 octets.
+constexpr size_t kMinEngineIdOctets = 5;
+constexpr size_t kMaxEngineIdOctets = 32;
+
+// Empty text keeps the field (none given); otherwise strict hexadecimal pairs
+// of an engine ID's length.
+bool StoreEngineId(OctetStr& field, const std::string& value) {
   if (value.empty()) return true;
   OctetStr bytes = OctetStr::from_hex_string(OctetStr(value));
-  if (!bytes.valid()) return false;
+  if (!bytes.valid() || bytes.len() < kMinEngineIdOctets || bytes.len() > kMaxEngineIdOctets) {
+    return false;
+  }
   field = bytes;
   return true;
 }
 
 bool CheckEngineId(SetSettings& settings, const std::string& value) {
-  if (StoreHexBytes(settings.m_engineId, value)) return true;
+  if (StoreEngineId(settings.m_engineId, value)) return true;
   return Reject("%Invalid parameter: engine ID (-ei). Format: hexadecimal string.\n");
 }
 
 bool CheckContextEngineId(SetSettings& settings, const std::string& value) {
-  if (StoreHexBytes(settings.m_contextEngineId, value)) return true;
+  if (StoreEngineId(settings.m_contextEngineId, value)) return true;
   return Reject("%Invalid parameter: context engine ID (-ce). Format: hexadecimal string.\n");
 }
 

@@ -35,6 +35,11 @@ int ReportSetOutcome(int status, const Pdu& answer, Vb& vb, bool quiet) {
     printf("%%Failed to set value to SNMP variable, code=%d\n", answer.get_error_status());
     return exit_code::kRefused;
   }
+  if (status == snmp_status::kNoRandomness) {
+    // Nothing was sent: ids and salts need the system's random source.
+    printf("%%Protocol initialization failed\n");
+    return exit_code::kStartupFailed;
+  }
   if (status == snmp_status::kMessageTooBig) {
     // Nothing was sent: the value is too long for what one datagram carries.
     printf("%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");

@@ -26,6 +26,7 @@ inline constexpr int kMessageTooBig = -8;       // the encoded request exceeds t
 inline constexpr int kSessionNotOpen = -9;      // the session's socket was never opened
 inline constexpr int kInvalidVersion = -10;     // the target's SNMP version is not 0, 1 or 3
 inline constexpr int kNegativeErrorStatus = -11; // the agent answered with a negative error-status
+inline constexpr int kNoRandomness = -12;       // the system's random source failed; nothing sent
 
 // SNMPv3 failures (user-based security model, message processing).
 inline constexpr int kNoV3Engine = -1402;           // version 3 asked for, no v3MP exists
@@ -36,6 +37,7 @@ inline constexpr int kSecurityLevelNotAvailable = -1406; // the level needs a pr
 inline constexpr int kDiscoveryFailed = -1407;      // the answer to discovery carried no engine ID
 inline constexpr int kEncryptionFailed = -1408;
 inline constexpr int kEngineAlreadyExists = -1410;  // a second v3MP was constructed in this process
+inline constexpr int kRandomSourceFailed = -1412;   // v3MP: no randomness for its salts
 inline constexpr int kUnsupportedSecurityModel = -1411; // the UTarget's security model is not 3 (USM)
 
 // Status of the v3MP constructor.

@@ -4,24 +4,18 @@
 
 namespace snmp {
 
-void random_bytes(void* buffer, size_t length) { platform::FillRandom(buffer, length); }
+bool random_bytes(void* buffer, size_t length) { return platform::FillRandom(buffer, length); }
 
-uint32_t random_u32() {
-  uint32_t value = 0;
-  random_bytes(&value, sizeof value);
-  return value;
-}
+bool random_u64(uint64_t& value) { return random_bytes(&value, sizeof value); }
 
-uint64_t random_u64() {
-  uint64_t value = 0;
-  random_bytes(&value, sizeof value);
-  return value;
-}
-
-int32_t random_id() {
-  int32_t id = 0;
-  while (id == 0) id = static_cast<int32_t>(random_u32() & 0x7FFFFFFFu);
-  return id;
+bool random_id(int32_t& id) {
+  uint32_t bits = 0;
+  do {
+    if (!random_bytes(&bits, sizeof bits)) return false;
+    bits &= 0x7FFFFFFFu;
+  } while (bits == 0);
+  id = static_cast<int32_t>(bits);
+  return true;
 }
 
 }  // namespace snmp

@@ -1,5 +1,6 @@
 // Random numbers from the system's cryptographic source, for request ids,
-// msgIDs and salts.
+// msgIDs and salts. Each draw answers false when the source failed: the
+// engine then sends nothing (there is no weaker fallback).
 #pragma once
 
 #include <cstddef>
@@ -7,11 +8,9 @@
 
 namespace snmp {
 
-// Fills the buffer.
-void random_bytes(void* buffer, size_t length);
-uint32_t random_u32();
-uint64_t random_u64();
+bool random_bytes(void* buffer, size_t length);
+bool random_u64(uint64_t& value);
 // A random positive 31-bit value, never 0 (request ids and msgIDs).
-int32_t random_id();
+bool random_id(int32_t& id);
 
 }  // namespace snmp

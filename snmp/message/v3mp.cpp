@@ -11,6 +11,10 @@ v3MP::v3MP(const OctetStr& local_engine_id, unsigned int engine_boots, int& stat
     status = snmp_status::kEngineAlreadyExists;
     return;
   }
+  if (!snmp::random_u64(m_salt)) {
+    status = snmp_status::kRandomSourceFailed;
+    return;
+  }
   I = this;
   status = snmp_status::kMpOk;
 }
@@ -23,10 +27,4 @@ USM* v3MP::get_usm() { return &m_usm; }
 
 const OctetStr& v3MP::get_local_engine_id() const { return m_local_engine_id; }
 
-uint64_t v3MP::next_salt() {
-  if (!m_salt_started) {
-    m_salt = snmp::random_u64();
-    m_salt_started = true;
-  }
-  return m_salt++;
-}
+uint64_t v3MP::next_salt() { return m_salt++; }

@@ -12,7 +12,8 @@
 class v3MP {
  public:
   // status is snmp_status::kMpOk (-1401) on success; kEngineAlreadyExists when
-  // this process has an engine already (the first one stays in charge).
+  // this process has an engine already (the first one stays in charge);
+  // kRandomSourceFailed when the system gave no randomness for the salts.
   v3MP(const OctetStr& local_engine_id, unsigned int engine_boots, int& status);
   ~v3MP();
   v3MP(const v3MP&) = delete;
@@ -24,7 +25,7 @@ class v3MP {
 
   snmp::EngineTable& engine_table() { return m_engines; }
   // The salt for the next encryption: a counter that starts at a random value
-  // at first use and goes up by one for every message.
+  // and goes up by one for every message.
   uint64_t next_salt();
 
   // The process's engine, or nullptr.
@@ -35,6 +36,5 @@ class v3MP {
   unsigned int m_engine_boots;
   USM m_usm;
   snmp::EngineTable m_engines;
-  bool m_salt_started = false;
   uint64_t m_salt = 0;
 };

@@ -56,7 +56,7 @@ int Snmp::request_community(uint8_t type, Pdu& pdu, const CTarget& target) {
   request.version = target.get_version();
   request.community =
       type == pdu_type::kSet ? target.get_writecommunity() : target.get_readcommunity();
-  request.request_id = snmp::random_id();
+  if (!snmp::random_id(request.request_id)) return snmp_status::kNoRandomness;
   pdu.set_type(type);
   if (!snmp::encode_community_request(request, pdu, m_message)) return snmp_status::kInvalidPdu;
   if (m_message.size() > static_cast<size_t>(snmp::kMaxUdpMessageSize)) {

@@ -49,7 +49,10 @@ int transmit(V3Call& call, const PendingV3Request& pending, Incoming& outcome,
 }
 
 int discover_engine(V3Call& call) {
-  const PendingV3Request pending = discovery_request(random_id(), random_id());
+  int32_t msg_id = 0;
+  int32_t request_id = 0;
+  if (!random_id(msg_id) || !random_id(request_id)) return snmp_status::kNoRandomness;
+  const PendingV3Request pending = discovery_request(msg_id, request_id);
   Pdu probe;
   probe.set_type(pdu_type::kGet);
   int status = build_v3_request(pending, probe, 0, Clock::now(), call.message);
@@ -114,8 +117,9 @@ int run_v3_request(UdpTransport& transport, std::vector<uint8_t>& buffer, const 
   }
   if (status != snmp_status::kSuccess) return status;
 
-  pending.msg_id = random_id();
-  pending.request_id = random_id();
+  if (!random_id(pending.msg_id) || !random_id(pending.request_id)) {
+    return snmp_status::kNoRandomness;
+  }
   pending.security_level = level;
   pending.user_name = target.get_security_name();
   pending.keys = needs_keys ? &user->keys_for(pending.engine_id) : nullptr;
@@ -137,7 +141,7 @@ int run_v3_request(UdpTransport& transport, std::vector<uint8_t>& buffer, const 
     if (status != snmp_status::kSuccess) return status;
     if (outcome != Incoming::kResend) return take_answer(pdu, received.pdu);
     pending.may_resync = false;
-    pending.msg_id = random_id();
+    if (!random_id(pending.msg_id)) return snmp_status::kNoRandomness;
   }
 }
 

@@ -218,17 +218,22 @@ TEST(VarpokeChecks, RemoteHost) {
   }
 }
 
-// Malformed hexadecimal is refused rather than turned into other bytes.
+// Malformed hexadecimal is refused rather than turned into other bytes, and
+// an engine ID has 5 to 32 octets (RFC 3411); the empty text means none.
 TEST(VarpokeChecks, EngineIdsTakeStrictHex) {
   struct HexCase {
-    const char* text;
+    std::string text;
     bool accepted;
     std::vector<uint8_t> bytes;
   };
   const HexCase cases[] = {
       {"", true, {}},
-      {"a1b2c3", true, {0xA1, 0xB2, 0xC3}},
-      {"A1 b2 C3", true, {0xA1, 0xB2, 0xC3}},
+      {"a1b2c3d4e5", true, {0xA1, 0xB2, 0xC3, 0xD4, 0xE5}},
+      {"A1 b2 C3 d4 E5", true, {0xA1, 0xB2, 0xC3, 0xD4, 0xE5}},
+      {"a1b2c3d4", false, {}},
+      {"a1", false, {}},
+      {std::string(64, 'f'), true, std::vector<uint8_t>(32, 0xFF)},
+      {std::string(66, 'f'), false, {}},
       {"800000020109840301", true, {0x80, 0x00, 0x00, 0x02, 0x01, 0x09, 0x84, 0x03, 0x01}},
       {"a1b", false, {}},
       {"a1 b", false, {}},
@@ -328,7 +333,7 @@ TEST(VarpokeChecks, SecurityNeedsVersionThree) {
       {{{"pp", "des"}}, false, privacy_line},
       {{{"ap", "md5"}}, false, auth_line},
       {{{"v", "2c"}, {"ap", "sha"}}, false, auth_line},
-      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1"}}, true, ""},
+      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1b2c3d4e5"}}, true, ""},
   };
   for (const SecurityCase& c : cases) {
     CheckableVarpoke tool;

@@ -46,6 +46,10 @@ TEST(OutcomeReport, StatusDecidesTheLineAndTheExitCode) {
       {19, false, "%Failed to set value to SNMP variable, code=19\n", exit_code::kRefused},
       {-22, false, "%Failed to set value to SNMP variable, code=-22\n", exit_code::kRefused},
       {-1401, false, "%Failed to set value to SNMP variable, code=-1401\n", exit_code::kRefused},
+      // Nothing was sent for these two: the tool's own refusal, not the agent's.
+      {-12, true, "%Protocol initialization failed\n", exit_code::kStartupFailed},
+      {-8, false, "%Invalid parameter: variable value (-val). Too long for one SNMP message.\n",
+       exit_code::kInvalidValue},
   };
   for (const OutcomeCase& c : cases) {
     Vb vb = RequestBinding();
