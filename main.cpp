@@ -1,7 +1,13 @@
 // Process entry: one tool object, one run, its result as the exit code.
+#include "framework/secret_arguments.h"
+#include "platform/process.h"
 #include "settool/varpoke.h"
 
 int main(int argc, char* argv[]) {
+  // Before any secret is read: no core dump, no peeking; then the secrets
+  // leave the command line that others can see.
+  platform::ProtectProcessMemory();
+  const CSecretArguments arguments(argc, argv, CVarpoke::kSecretOptions);
   CVarpoke tool;
-  return tool.Run(argc, argv);
+  return tool.Run(argc, arguments.argv());
 }

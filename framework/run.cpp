@@ -1,5 +1,6 @@
 // CDovrel's life: construction, the run sequence, destruction.
 #include "framework/dovrel.h"
+#include "framework/wipe_text.h"
 #include "platform/socket_layer.h"
 
 namespace {
@@ -18,7 +19,13 @@ bool IsHelpRequest(const char* argument) {
 
 CDovrel::CDovrel() : m_console(platform::GetStandardOutput()) {}
 
-CDovrel::~CDovrel() { platform::FlushStandardOutput(m_console); }
+// Every value read from the command line is wiped: the framework does not
+// know which of them are secrets.
+CDovrel::~CDovrel() {
+  for (auto& parsed : m_parsed) WipeText(parsed.second);
+  for (std::string& argument : m_wrong) WipeText(argument);
+  platform::FlushStandardOutput(m_console);
+}
 
 // A placeholder registration; every real tool replaces it.
 void CDovrel::DefineParameters() {

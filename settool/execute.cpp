@@ -103,5 +103,9 @@ int CVarpoke::ExchangeSet(Snmp& snmp) {
     ConfigureCommunityTarget(community_target, m_settings);
     status = snmp.set(pdu, community_target);
   }
+  // The engine outlives the run; the user's passwords and keys do not.
+  if (m_settings.m_snmpVersion == version3) {
+    engine->get_usm()->delete_usm_user(OctetStr(m_settings.m_securityName));
+  }
   return ReportSetOutcome(status, pdu, vb, m_quiet);
 }

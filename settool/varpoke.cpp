@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "framework/wipe_text.h"
+
 namespace {
 
 struct OptionRegistration {
@@ -33,7 +35,11 @@ CVarpoke::CVarpoke() {
   m_minArgs = 2;
 }
 
-CVarpoke::~CVarpoke() = default;
+CVarpoke::~CVarpoke() {
+  WipeText(m_settings.m_community);
+  WipeText(m_settings.m_authPassword);
+  WipeText(m_settings.m_privPassword);
+}
 
 void CVarpoke::DefineParameters() {
   for (const OptionRegistration& option : kOptions) m_known[option.name] = option.takes_value;

@@ -50,6 +50,10 @@ class CVarpoke : public CDovrel {
 
   const SetSettings& settings() const { return m_settings; }
 
+  // Options whose values are secrets (null-terminated): the community and
+  // the two passwords.
+  static constexpr const char* kSecretOptions[] = {"c", "aw", "pw", nullptr};
+
  protected:
   void PrintDescription() override;
   void PrintUsage() override;

@@ -1,5 +1,7 @@
 #include "snmp/session/snmp_session.h"
 
+#include "platform/secure_memory.h"
+
 #include "snmp/message/answer.h"
 #include "snmp/message/community_request.h"
 #include "snmp/transport/exchange.h"
@@ -20,6 +22,11 @@ constexpr size_t kInitialReceiveBufferSize = 1500;
 Snmp::Snmp(int& status, uint16_t port, bool ipv6) {
   m_socket_error = m_transport.open(ipv6, port);
   status = m_socket_error == 0 ? snmp_status::kSessionOk : snmp_status::kSessionSocketFailed;
+}
+
+Snmp::~Snmp() {
+  platform::SecureZero(m_message.data(), m_message.size());
+  platform::SecureZero(m_receive_buffer.data(), m_receive_buffer.size());
 }
 
 int Snmp::socket_startup() { return 0; }

@@ -15,7 +15,7 @@ class Snmp {
   // snmp_status::kSessionOk, or kSessionSocketFailed with the errno kept for
   // get_socket_error().
   Snmp(int& status, uint16_t port = 0, bool ipv6 = false);
-  ~Snmp() = default;
+  ~Snmp();  // wipes the last message (a v1/v2c one holds the community)
   Snmp(const Snmp&) = delete;
   Snmp& operator=(const Snmp&) = delete;
 

@@ -26,6 +26,16 @@ int USM::add_usm_user(const OctetStr& security_name, int auth_protocol, int priv
   return snmp_status::kSuccess;
 }
 
+int USM::delete_usm_user(const OctetStr& security_name) {
+  for (auto user = m_users.begin(); user != m_users.end(); ++user) {
+    if ((*user)->name() == security_name) {
+      m_users.erase(user);
+      return snmp_status::kSuccess;
+    }
+  }
+  return snmp_status::kUnknownUser;
+}
+
 snmp::UsmUser* USM::find_user(const OctetStr& security_name) {
   for (auto& user : m_users) {
     if (user->name() == security_name) return user.get();

@@ -26,6 +26,10 @@ class USM {
   // key material wiped) with the USM.
   snmp::UsmUser* find_user(const OctetStr& security_name);
 
+  // Releases the user of that security name, wiping its passwords and keys.
+  // kSuccess, or kUnknownUser when there is none.
+  int delete_usm_user(const OctetStr& security_name);
+
  private:
   std::vector<std::unique_ptr<snmp::UsmUser>> m_users;
 };

@@ -9,6 +9,12 @@
 class OctetStr {
  public:
   OctetStr() = default;
+  // The bytes may be a secret (a password, a community): wiped when released.
+  ~OctetStr() { wipe(); }
+  OctetStr(const OctetStr&) = default;
+  OctetStr(OctetStr&&) noexcept = default;
+  OctetStr& operator=(const OctetStr&) = default;
+  OctetStr& operator=(OctetStr&&) noexcept = default;
   OctetStr(const char* text);  // the text's bytes, without the terminating zero
   OctetStr(const std::string& bytes);
   OctetStr(const uint8_t* data, size_t length);
