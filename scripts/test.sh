@@ -45,8 +45,9 @@ check() {
 }
 
 # --- fuzzing: the libFuzzer targets of tests/fuzz, built with clang --------
-fuzz_targets=(fuzz_ber fuzz_community_response fuzz_v3_response fuzz_command_line)
-fuzz_seconds=15  # per target, about a minute in all
+fuzz_targets=(fuzz_ber fuzz_community_response fuzz_v3_response fuzz_command_line
+              fuzz_v3_exchange fuzz_engine_table fuzz_value_conversion)
+fuzz_seconds=15  # per target, under two minutes in all
 
 build_fuzzers() {
   stage "build build-fuzz (clang, libFuzzer, ASan + UBSan)"

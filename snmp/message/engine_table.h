@@ -50,6 +50,11 @@ class EngineTable {
   // Records the clock of an engine ID that an authenticated message showed.
   void update_clock(const OctetStr& engine_id, uint32_t boots, uint32_t time,
                     Clock::time_point now);
+  // Forgets every engine.
+  void clear() {
+    m_engines.clear();
+    m_clocks.clear();
+  }
 
  private:
   struct AuthenticatedClock {

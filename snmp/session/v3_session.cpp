@@ -14,7 +14,7 @@ namespace snmp {
 namespace {
 
 struct V3Call {
-  UdpTransport& transport;
+  DatagramChannel& transport;
   std::vector<uint8_t>& buffer;
   const UTarget& target;
   v3MP& engine;
@@ -87,7 +87,7 @@ int find_engine_id(V3Call& call, OctetStr& engine_id) {
 
 }  // namespace
 
-int run_v3_request(UdpTransport& transport, std::vector<uint8_t>& buffer, const UTarget& target,
+int run_v3_request(DatagramChannel& transport, std::vector<uint8_t>& buffer, const UTarget& target,
                    uint8_t type, Pdu& pdu) {
   v3MP* engine = v3MP::I;
   if (engine == nullptr) return snmp_status::kNoV3Engine;

@@ -7,7 +7,7 @@
 
 #include "snmp/value/pdu.h"
 #include "snmp/session/target.h"
-#include "snmp/transport/udp_transport.h"
+#include "snmp/transport/datagram_channel.h"
 
 namespace snmp {
 
@@ -15,7 +15,7 @@ namespace snmp {
 // it. Returns a status of snmp/status.h. At most three transmissions (plus
 // the target's retries of each): discovery, the request, and the request
 // once more after an authenticated not-in-time-window Report.
-int run_v3_request(UdpTransport& transport, std::vector<uint8_t>& buffer, const UTarget& target,
+int run_v3_request(DatagramChannel& transport, std::vector<uint8_t>& buffer, const UTarget& target,
                    uint8_t type, Pdu& pdu);
 
 }  // namespace snmp

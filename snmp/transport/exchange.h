@@ -10,7 +10,7 @@
 #include "snmp/clock.h"
 #include "snmp/message/incoming.h"
 #include "snmp/status.h"
-#include "snmp/transport/udp_transport.h"
+#include "snmp/transport/datagram_channel.h"
 
 namespace snmp {
 
@@ -31,7 +31,7 @@ struct NothingMeanwhile {
 // done while the request and its answer travel (the time-out counts from
 // the moment it ends).
 template <typename Match, typename Meanwhile = NothingMeanwhile>
-int exchange(UdpTransport& transport, std::vector<uint8_t>& buffer, const UdpAddress& peer,
+int exchange(DatagramChannel& transport, std::vector<uint8_t>& buffer, const UdpAddress& peer,
              const std::vector<uint8_t>& request, Clock::duration timeout, int retries,
              Match&& match, Incoming& outcome, Meanwhile&& meanwhile = Meanwhile{}) {
   for (int attempt = 0; attempt <= retries; ++attempt) {
@@ -41,9 +41,9 @@ int exchange(UdpTransport& transport, std::vector<uint8_t>& buffer, const UdpAdd
     if (attempt == 0) meanwhile();
     const Clock::time_point deadline = Clock::now() + timeout;
     for (;;) {
-      const UdpTransport::Wait waited = transport.wait_until(deadline);
-      if (waited == UdpTransport::Wait::kDeadline) break;
-      if (waited == UdpTransport::Wait::kError) return snmp_status::kReceiveFailed;
+      const DatagramChannel::Wait waited = transport.wait_until(deadline);
+      if (waited == DatagramChannel::Wait::kDeadline) break;
+      if (waited == DatagramChannel::Wait::kError) return snmp_status::kReceiveFailed;
       // The buffer grows to what arrives: sized up front to the largest
       // datagram, its zero filling alone would cost more than the exchange.
       const std::ptrdiff_t waiting = transport.waiting_length();

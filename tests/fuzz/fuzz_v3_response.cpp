@@ -84,6 +84,7 @@ snmp::PendingV3Request pending_for(uint8_t control) {
   pending.may_resync = (control & 0x40) != 0;
   pending.user_name = "fuzzer";
   pending.engine_id = engine_id();
+  pending.context_engine_id = engine_id();
   pending.keys = &keys_of(control & 0x07);
   pending.clock.known = (control & 0x08) != 0;
   if (pending.clock.known) {
@@ -189,6 +190,9 @@ void check_verdict(const snmp::PendingV3Request& pending, const std::vector<uint
   }
   if (received.engine_learnt && !discovery) {
     require(authentic(pending, datagram), "an engine clock is learnt from authentic messages only");
+  }
+  if (received.clock_authenticated) {
+    require(authentic(pending, datagram), "a clock counts as authenticated only when it is");
   }
 }
 
