@@ -110,7 +110,9 @@ bool CheckVersion(SetSettings& settings, const std::string& value) {
 }
 
 bool CheckAuthProtocol(SetSettings& settings, const std::string& value) {
-  static constexpr Keyword kProtocols[] = {{"md5", snmp::kAuthMd5}, {"sha", snmp::kAuthSha}};
+  static constexpr Keyword kProtocols[] = {
+      {"md5", snmp::kAuthMd5},       {"sha", snmp::kAuthSha},       {"sha224", snmp::kAuthSha224},
+      {"sha256", snmp::kAuthSha256}, {"sha384", snmp::kAuthSha384}, {"sha512", snmp::kAuthSha512}};
   if (FindKeyword(kProtocols, value, settings.m_authProtocol)) return true;
   return Reject("%Invalid parameter: authentication protocol (-ap). Possible: MD5 or SHA.\n");
 }
@@ -118,7 +120,8 @@ bool CheckAuthProtocol(SetSettings& settings, const std::string& value) {
 bool CheckPrivProtocol(SetSettings& settings, const std::string& value) {
   static constexpr Keyword kProtocols[] = {
       {"des", snmp::kPrivDes},       {"idea", snmp::kPrivIdea},     {"aes128", snmp::kPrivAes128},
-      {"aes192", snmp::kPrivAes192}, {"aes256", snmp::kPrivAes256}, {"3des", snmp::kPriv3Des}};
+      {"aes192", snmp::kPrivAes192}, {"aes256", snmp::kPrivAes256}, {"3des", snmp::kPriv3Des},
+      {"aes192c", snmp::kPrivAes192Reeder}, {"aes256c", snmp::kPrivAes256Reeder}};
   if (FindKeyword(kProtocols, value, settings.m_privProtocol)) return true;
   return Reject(
       "%Invalid parameter: privacy protocol (-pp). Possible: DES, IDEA, AES128, AES192, or "

@@ -19,8 +19,9 @@ UsmSecurityParameters outgoing_security(const PendingV3Request& pending, Clock::
     security.engine_time = static_cast<int32_t>(pending.clock.time_at(now));
   }
   security.user_name = pending.user_name;
-  if (pending.security_level >= kAuthNoPriv) {
-    security.auth_parameters = OctetStr(std::string(kAuthParamsLength, '\0'));
+  if (pending.security_level >= kAuthNoPriv && pending.keys != nullptr &&
+      pending.keys->auth != nullptr) {
+    security.auth_parameters = OctetStr(std::string(pending.keys->auth->mac_length(), '\0'));
   }
   return security;
 }
@@ -69,7 +70,7 @@ bool authentic(const PendingV3Request& pending, const V3Message& message, const 
   }
   return message.security.user_name == pending.user_name &&
          message.security.engine_id == pending.engine_id &&
-         message.security.auth_parameters.len() == kAuthParamsLength &&
+         message.security.auth_parameters.len() == pending.keys->auth->mac_length() &&
          pending.keys->auth->verify(pending.keys->auth_key, data, length, message.auth_offset);
 }
 

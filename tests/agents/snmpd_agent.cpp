@@ -52,6 +52,14 @@ const std::vector<V3User>& snmpd_users() {
       {"md5_aes", "MD5", "AES"},       {"sha_aes", "SHA", "AES"},
       {"md5_aes192", "MD5", "AES192"}, {"sha_aes192", "SHA", "AES192"},
       {"md5_aes256", "MD5", "AES256"}, {"sha_aes256", "SHA", "AES256"},
+      // RFC 7860 authentication, and AES-192/256 with the Reeder key extension.
+      {"sha224_none", "SHA-224", ""},  {"sha224_aes", "SHA-224", "AES"},
+      {"sha256_none", "SHA-256", ""},  {"sha256_aes", "SHA-256", "AES"},
+      {"sha384_none", "SHA-384", ""},  {"sha384_aes", "SHA-384", "AES"},
+      {"sha512_none", "SHA-512", ""},  {"sha512_aes", "SHA-512", "AES"},
+      {"sha512_aes256", "SHA-512", "AES256"},
+      {"md5_aes192c", "MD5", "AES-192-C"}, {"sha_aes256c", "SHA", "AES-256-C"},
+      {"sha256_aes192c", "SHA-256", "AES-192-C"},
   };
   return users;
 }

@@ -50,11 +50,14 @@ inline Texts Community(const std::string& version) {
   return {"-v:" + version, std::string("-c:") + test_agents::kWriteCommunity};
 }
 
-// The tool's keyword for an agent's privacy word.
-inline std::string PrivacyKeyword(const std::string& agent_word) {
+// The tool's keyword for an agent's protocol word: lower case, no dashes
+// ("SHA-256" sha256, "AES-192-C" aes192c); the agent's AES is AES-128.
+inline std::string ProtocolKeyword(const std::string& agent_word) {
   if (agent_word == "AES") return "aes128";
   std::string keyword;
-  for (char c : agent_word) keyword += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : agent_word) {
+    if (c != '-') keyword += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
   return keyword;
 }
 
@@ -62,11 +65,11 @@ inline std::string PrivacyKeyword(const std::string& agent_word) {
 inline Texts AsUser(const V3User& user) {
   Texts options = {"-v:3", std::string("-sn:") + user.name};
   if (*user.auth != '\0') {
-    options.push_back(std::string("-ap:") + user.auth);
+    options.push_back("-ap:" + ProtocolKeyword(user.auth));
     options.push_back(std::string("-aw:") + test_agents::kAuthPassword);
   }
   if (*user.priv != '\0') {
-    options.push_back("-pp:" + PrivacyKeyword(user.priv));
+    options.push_back("-pp:" + ProtocolKeyword(user.priv));
     options.push_back(std::string("-pw:") + test_agents::kPrivPassword);
   }
   return options;

@@ -203,7 +203,7 @@ class PlayedNetwork final : public snmp::DatagramChannel {
     security.user_name = what == 0 ? OctetStr() : OctetStr(kUsers[m_user].name);
     const bool sign = (header.flags & flags::kAuth) != 0;
     const bool encrypt = (header.flags & flags::kPriv) != 0;
-    if (sign) security.auth_parameters = OctetStr(std::string(snmp::kAuthParamsLength, '\0'));
+    if (sign) security.auth_parameters = OctetStr(std::string(keys.auth->mac_length(), '\0'));
 
     Pdu pdu;
     pdu.set_request_id(request.request_id);

@@ -116,7 +116,7 @@ std::vector<uint8_t> seal(uint8_t control, const uint8_t* data, size_t size) {
   security.user_name = "fuzzer";
   const bool sign = (header.flags & flags::kAuth) != 0;
   const bool encrypt = (header.flags & flags::kPriv) != 0;
-  if (sign) security.auth_parameters = OctetStr(std::string(snmp::kAuthParamsLength, '\0'));
+  if (sign) security.auth_parameters = OctetStr(std::string(keys.auth->mac_length(), '\0'));
   snmp::Bytes msg_data(data + 9, data + size);
   if (encrypt) {
     uint8_t parameters[snmp::kPrivParamsLength];

@@ -26,11 +26,14 @@ struct ProtocolWord {
   int code;
 };
 inline constexpr ProtocolWord kAuthWords[] = {
-    {"", snmp::kAuthNone}, {"MD5", snmp::kAuthMd5}, {"SHA", snmp::kAuthSha}};
+    {"", snmp::kAuthNone},           {"MD5", snmp::kAuthMd5},         {"SHA", snmp::kAuthSha},
+    {"SHA-224", snmp::kAuthSha224},  {"SHA-256", snmp::kAuthSha256},  {"SHA-384", snmp::kAuthSha384},
+    {"SHA-512", snmp::kAuthSha512}};
 inline constexpr ProtocolWord kPrivacyWords[] = {
     {"", snmp::kPrivNone},           {"DES", snmp::kPrivDes},         {"3DES", snmp::kPriv3Des},
     {"AES", snmp::kPrivAes128},      {"AES192", snmp::kPrivAes192},   {"AES256", snmp::kPrivAes256},
-    {"IDEA", snmp::kPrivIdea}};
+    {"IDEA", snmp::kPrivIdea},       {"AES-192-C", snmp::kPrivAes192Reeder},
+    {"AES-256-C", snmp::kPrivAes256Reeder}};
 
 template <size_t N>
 int code_of(const ProtocolWord (&table)[N], const char* word) {

@@ -101,9 +101,12 @@ const CodeCase kCodeCases[] = {
     {"v", "2c ", -1},    {"v", "v2", -1},       {"v", "", -1},
     {"ap", "md5", 2},    {"ap", "MD5", 2},      {"ap", "Sha", 3},      {"ap", "sha1", -1},
     {"ap", "none", -1},  {"ap", "", -1},
+    {"ap", "SHA224", 4}, {"ap", "sha256", 5},   {"ap", "Sha384", 6},   {"ap", "SHA512", 7},
+    {"ap", "SHA-256", -1}, {"ap", "sha2", -1},
     {"pp", "des", 2},    {"pp", "IDEA", 9},     {"pp", "AES128", 4},   {"pp", "aes192", 20},
     {"pp", "AES256", 21}, {"pp", "3DES", 3},    {"pp", "none", -1},    {"pp", "aes", -1},
-    {"pp", "des ", -1},
+    {"pp", "des ", -1},  {"pp", "AES192C", 23}, {"pp", "aes256c", 24}, {"pp", "aes128c", -1},
+    {"pp", "AES-192-C", -1},
     {"tp", "str", 0},    {"tp", "HEX", 1},      {"tp", "int", 2},      {"tp", "UInt", 3},
     {"tp", "oid", 4},    {"tp", "ip", 5},       {"tp", "string", -1},  {"tp", "", -1},
 };

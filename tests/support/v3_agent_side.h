@@ -121,7 +121,7 @@ inline Datagram encode(const AgentMessage& a) {
   security.engine_time = a.time;
   security.user_name = a.user_name;
   if (a.flags & snmp::msg_flags::kAuth) {
-    security.auth_parameters = OctetStr(std::string(snmp::kAuthParamsLength, '\0'));
+    security.auth_parameters = OctetStr(std::string(a.keys->auth->mac_length(), '\0'));
   }
   snmp::Bytes data = scoped.bytes();
   const bool encrypt = (a.flags & snmp::msg_flags::kPriv) != 0;

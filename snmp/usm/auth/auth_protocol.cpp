@@ -17,10 +17,6 @@ constexpr size_t kPasswordExpansionLength = 1048576;
 // The expansion is fed to the hash in chunks of about this size.
 constexpr size_t kExpansionChunkLength = 4096;
 
-bool auth_field_fits(size_t length, size_t auth_offset) {
-  return auth_offset <= length && length - auth_offset >= kAuthParamsLength;
-}
-
 }  // namespace
 
 void AuthProtocol::hash(const uint8_t* data, size_t length, uint8_t* out) const {
@@ -60,29 +56,34 @@ Bytes AuthProtocol::localize_key(const Bytes& ku, const uint8_t* engine_id,
   return run.finish();
 }
 
+bool AuthProtocol::mac_fits(size_t length, size_t auth_offset) const {
+  return auth_offset <= length && length - auth_offset >= mac_length();
+}
+
 void AuthProtocol::message_mac(const Bytes& key, const uint8_t* message, size_t length,
-                               size_t auth_offset, uint8_t mac[kAuthParamsLength]) const {
-  static const uint8_t kZeroField[kAuthParamsLength] = {};
-  const size_t after_field = auth_offset + kAuthParamsLength;
+                               size_t auth_offset, uint8_t* mac) const {
+  static const uint8_t kZeroField[kMaxAuthParamsLength] = {};
+  const size_t field = mac_length();
+  const size_t after_field = auth_offset + field;
   HmacRun run(algorithm(), key);
   run.update(message, auth_offset);
-  run.update(kZeroField, kAuthParamsLength);
+  run.update(kZeroField, field);
   run.update(message + after_field, length - after_field);
-  run.finish(mac, kAuthParamsLength);
+  run.finish(mac, field);
 }
 
 void AuthProtocol::sign(const Bytes& key, uint8_t* message, size_t length,
                         size_t auth_offset) const {
-  if (!auth_field_fits(length, auth_offset)) return;
+  if (!mac_fits(length, auth_offset)) return;
   message_mac(key, message, length, auth_offset, message + auth_offset);
 }
 
 bool AuthProtocol::verify(const Bytes& key, const uint8_t* message, size_t length,
                           size_t auth_offset) const {
-  if (key.size() != key_length() || !auth_field_fits(length, auth_offset)) return false;
-  uint8_t expected[kAuthParamsLength];
+  if (key.size() != key_length() || !mac_fits(length, auth_offset)) return false;
+  uint8_t expected[kMaxAuthParamsLength];
   message_mac(key, message, length, auth_offset, expected);
-  const bool equal = memeql_sec(expected, message + auth_offset, kAuthParamsLength) != 0;
+  const bool equal = memeql_sec(expected, message + auth_offset, mac_length()) != 0;
   wipe_memory(expected, sizeof expected);
   return equal;
 }

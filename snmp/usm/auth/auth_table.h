@@ -9,5 +9,9 @@ namespace snmp {
 
 const AuthProtocol& md5_auth_protocol();
 const AuthProtocol& sha_auth_protocol();
+const AuthProtocol& sha224_auth_protocol();
+const AuthProtocol& sha256_auth_protocol();
+const AuthProtocol& sha384_auth_protocol();
+const AuthProtocol& sha512_auth_protocol();
 
 }  // namespace snmp

@@ -1,15 +1,16 @@
 // AES privacy in CFB-128 (RFC 3826 for AES-128; AES-192 and AES-256 extend
-// a short localised key by hashing). The IV is the engine boots and time
-// (big-endian) then the 64-bit salt, which is also the msgPrivacyParameters.
+// a short localised key by hashing, Blumenthal's way, or by localising,
+// Reeder's way). The IV is the engine boots and time (big-endian) then the
+// 64-bit salt, which is also the msgPrivacyParameters.
 #include <nettle/aes.h>
 #include <nettle/nettle-meta.h>
 
 #include <algorithm>
 
-#include "snmp/usm/priv/key_extension.h"
 #include "snmp/crypto/big_endian.h"
 #include "snmp/crypto/block_chaining.h"
 #include "snmp/crypto/secure_memory.h"
+#include "snmp/usm/priv/key_extension.h"
 #include "snmp/usm/priv/privacy_table.h"
 
 namespace snmp {
@@ -22,17 +23,24 @@ union AesState {
   aes256_ctx aes256;
 };
 
+enum class KeyExtension { kBlumenthal, kReeder };
+
 class AesPrivacyProtocol final : public PrivacyProtocol {
  public:
-  AesPrivacyProtocol(int code, const char* name, const nettle_cipher& algorithm)
-      : m_code(code), m_name(name), m_algorithm(algorithm) {}
+  AesPrivacyProtocol(int code, const char* name, const nettle_cipher& algorithm,
+                     KeyExtension extension = KeyExtension::kBlumenthal)
+      : m_code(code), m_name(name), m_algorithm(algorithm), m_extension(extension) {}
 
   int code() const override { return m_code; }
   const char* name() const override { return m_name; }
   size_t key_length() const override { return m_algorithm.key_size; }
 
-  Bytes make_key(const AuthProtocol& auth, const Bytes& localized_key, const uint8_t*,
-                 size_t) const override {
+  Bytes make_key(const AuthProtocol& auth, const Bytes& localized_key, const uint8_t* engine_id,
+                 size_t engine_id_length) const override {
+    if (m_extension == KeyExtension::kReeder) {
+      return extend_key_by_localizing(auth, localized_key, engine_id, engine_id_length,
+                                      key_length());
+    }
     return extend_key_by_hashing(auth, localized_key, key_length());
   }
 
@@ -78,6 +86,7 @@ class AesPrivacyProtocol final : public PrivacyProtocol {
   int m_code;
   const char* m_name;
   const nettle_cipher& m_algorithm;
+  KeyExtension m_extension;
 };
 
 }  // namespace
@@ -94,6 +103,18 @@ const PrivacyProtocol& aes192_privacy_protocol() {
 
 const PrivacyProtocol& aes256_privacy_protocol() {
   static const AesPrivacyProtocol protocol(kPrivAes256, "AES-256", nettle_aes256);
+  return protocol;
+}
+
+const PrivacyProtocol& aes192_reeder_privacy_protocol() {
+  static const AesPrivacyProtocol protocol(kPrivAes192Reeder, "AES-192 (Reeder key extension)",
+                                           nettle_aes192, KeyExtension::kReeder);
+  return protocol;
+}
+
+const PrivacyProtocol& aes256_reeder_privacy_protocol() {
+  static const AesPrivacyProtocol protocol(kPrivAes256Reeder, "AES-256 (Reeder key extension)",
+                                           nettle_aes256, KeyExtension::kReeder);
   return protocol;
 }
 

@@ -1,5 +1,6 @@
 // Privacy protocols of the user-based security model: DES (RFC 3414),
-// 3DES-EDE (Reeder), AES-128 (RFC 3826), AES-192/256 (Blumenthal), IDEA.
+// 3DES-EDE (Reeder), AES-128 (RFC 3826), AES-192/256 (key extended the
+// Blumenthal or the Reeder way), IDEA.
 // Each protocol lives in a file of its own behind this interface; adding one
 // is one new file and one row in the table of find_privacy_protocol
 // (privacy_table.cpp).
@@ -20,6 +21,10 @@ inline constexpr int kPrivAes128 = 4;
 inline constexpr int kPrivIdea = 9;
 inline constexpr int kPrivAes192 = 20;
 inline constexpr int kPrivAes256 = 21;
+// AES-192 and AES-256 with a short key extended the Reeder way, as 3DES-EDE
+// extends it (what some agents call AES-192-C and AES-256-C).
+inline constexpr int kPrivAes192Reeder = 23;
+inline constexpr int kPrivAes256Reeder = 24;
 
 inline constexpr size_t kPrivParamsLength = 8;
 

@@ -10,6 +10,8 @@ const PrivacyProtocol* find_privacy_protocol(int code) {
       &aes192_privacy_protocol(),
       &aes256_privacy_protocol(),
       &idea_privacy_protocol(),
+      &aes192_reeder_privacy_protocol(),
+      &aes256_reeder_privacy_protocol(),
   };
   for (const PrivacyProtocol* protocol : kProtocols) {
     if (protocol->code() == code) return protocol;

@@ -20,7 +20,7 @@ std::string spaced(const char* compact) {
 
 TEST(Usm, RefusesUnknownProtocolCodes) {
   USM usm;
-  EXPECT_EQ(usm.add_usm_user("u", 4, snmp::kPrivNone, "password", ""),
+  EXPECT_EQ(usm.add_usm_user("u", 8, snmp::kPrivNone, "password", ""),
             snmp_status::kUnsupportedAuthProtocol);
   EXPECT_EQ(usm.add_usm_user("u", snmp::kAuthSha, 5, "password", "password"),
             snmp_status::kUnsupportedPrivProtocol);

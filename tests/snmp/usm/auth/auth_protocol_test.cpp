@@ -37,7 +37,7 @@ TEST(AuthProtocolTable, FindsTheHashProtocolsOnly) {
   EXPECT_EQ(protocol(snmp::kAuthMd5).key_length(), 16u);
   EXPECT_EQ(protocol(snmp::kAuthSha).code(), snmp::kAuthSha);
   EXPECT_EQ(protocol(snmp::kAuthSha).key_length(), 20u);
-  for (int code : {0, snmp::kAuthNone, 4, -1}) {
+  for (int code : {0, snmp::kAuthNone, 8, -1}) {
     EXPECT_EQ(snmp::find_auth_protocol(code), nullptr) << code;
   }
 }

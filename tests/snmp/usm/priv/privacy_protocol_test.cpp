@@ -24,9 +24,31 @@ const Bytes kEngineId = hex("000000000000000000000002");
 // The maplesyrup localised keys.
 const Bytes kMd5Kul = hex("526f5eed9fcce26f8964c2930787d82b");
 const Bytes kShaKul = hex("6695febc9288e36282235fc7151f128497b38f3f");
+// SHA-2 ones (tests/snmp/usm/auth/key_and_mac_vectors.txt).
+const char kSha256KulHex[] = "8982e0e549e866db361a6b625d84cccc11162d453ee8ce3a6445c2d6776f0f8b";
+
+Bytes localized_key_of(int auth) {
+  switch (auth) {
+    case snmp::kAuthMd5:
+      return kMd5Kul;
+    case snmp::kAuthSha:
+      return kShaKul;
+    case snmp::kAuthSha224:
+      return hex("0bd8827c6e29f8065e08e09237f177e410f69b90e1782be682075674");
+    case snmp::kAuthSha256:
+      return hex(kSha256KulHex);
+    case snmp::kAuthSha384:
+      return hex("3b298f16164a11184279d5432bf169e2d2a48307de02b3d3f7e2b4f36eb6f0455a53689a3937eea0"
+                 "7319a633d2ccba78");
+    default:
+      return hex("22a5a36cedfcc085807a128d7bc6c2382167ad6c0dbc5fdff856740f3d84c099ad1ea87a8db09671"
+                 "4d9788bd544047c9021e4229ce27e4c0a69250adfcffbb0b");
+  }
+}
 
 const int kAllPrivacyCodes[] = {snmp::kPrivDes,    snmp::kPriv3Des,   snmp::kPrivAes128,
-                                snmp::kPrivAes192, snmp::kPrivAes256, snmp::kPrivIdea};
+                                snmp::kPrivAes192, snmp::kPrivAes256, snmp::kPrivIdea,
+                                snmp::kPrivAes192Reeder, snmp::kPrivAes256Reeder};
 
 const PrivacyProtocol& privacy(int code) {
   const PrivacyProtocol* found = snmp::find_privacy_protocol(code);
@@ -42,7 +64,8 @@ TEST(PrivacyProtocolTable, FindsEveryCipherWithItsKeyLength) {
     size_t key_length;
   };
   const Case cases[] = {{snmp::kPrivDes, 16},    {snmp::kPriv3Des, 32},   {snmp::kPrivAes128, 16},
-                        {snmp::kPrivAes192, 24}, {snmp::kPrivAes256, 32}, {snmp::kPrivIdea, 16}};
+                        {snmp::kPrivAes192, 24}, {snmp::kPrivAes256, 32}, {snmp::kPrivIdea, 16},
+                        {snmp::kPrivAes192Reeder, 24}, {snmp::kPrivAes256Reeder, 32}};
   for (const Case& c : cases) {
     ASSERT_NE(snmp::find_privacy_protocol(c.code), nullptr) << c.code;
     EXPECT_EQ(privacy(c.code).code(), c.code);
@@ -76,10 +99,22 @@ TEST(PrivacyKeys, CutOrExtendedLocalisedKeys) {
       {snmp::kPrivDes, snmp::kAuthSha, "6695febc9288e36282235fc7151f1284"},
       {snmp::kPrivIdea, snmp::kAuthSha, "6695febc9288e36282235fc7151f1284"},
       {snmp::kPrivIdea, snmp::kAuthMd5, "526f5eed9fcce26f8964c2930787d82b"},
+      // AES-192/256 extended the Reeder way, as 3DES-EDE: the 3DES keys' octets.
+      {snmp::kPrivAes192Reeder, snmp::kAuthMd5, "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0"},
+      {snmp::kPrivAes256Reeder, snmp::kAuthMd5,
+       "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0a3a40abfac5acc12"},
+      {snmp::kPrivAes256Reeder, snmp::kAuthSha,
+       "6695febc9288e36282235fc7151f128497b38f3f9b8b6d78936ba6e7d19dfd9c"},
+      // SHA-2 localised keys are long enough: cut, never extended.
+      {snmp::kPrivAes256, snmp::kAuthSha256, kSha256KulHex},
+      {snmp::kPrivAes256Reeder, snmp::kAuthSha256, kSha256KulHex},
+      {snmp::kPrivAes128, snmp::kAuthSha512, "22a5a36cedfcc085807a128d7bc6c238"},
+      {snmp::kPrivDes, snmp::kAuthSha224, "0bd8827c6e29f8065e08e09237f177e4"},
+      {snmp::kPrivAes192, snmp::kAuthSha384, "3b298f16164a11184279d5432bf169e2d2a48307de02b3d3"},
   };
   for (const Case& c : cases) {
     const snmp::AuthProtocol& auth = *snmp::find_auth_protocol(c.auth);
-    const Bytes& kul = c.auth == snmp::kAuthMd5 ? kMd5Kul : kShaKul;
+    const Bytes kul = localized_key_of(c.auth);
     EXPECT_EQ(privacy(c.priv).make_key(auth, kul, kEngineId.data(), kEngineId.size()), hex(c.key))
         << privacy(c.priv).name() << " with " << auth.name();
   }
