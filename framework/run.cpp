@@ -1,4 +1,8 @@
 // CDovrel's life: construction, the run sequence, destruction.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "framework/dovrel.h"
 #include "framework/wipe_text.h"
 #include "platform/socket_layer.h"
@@ -6,6 +10,15 @@
 namespace {
 
 enum ExitCode { kExitHelp = 0, kExitBadArguments = 1, kExitSocketStartup = 2 };
+
+// ASCII capitals only, as parameter names are compared.
+std::string LowerAscii(const char* text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
 
 // -?, /?, -h, /h, -H or /H, and nothing else.
 bool IsHelpRequest(const char* argument) {
@@ -41,6 +54,16 @@ int CDovrel::Run(int argc, const char* const* argv) {
   }
   if (argc > 1 && IsHelpRequest(argv[1])) {
     PrintHelp();
+    return kExitHelp;
+  }
+  // The habits of other command-line tools, as the only argument: anywhere
+  // else they are wrong parameters like any other.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    PrintHelp();
+    return kExitHelp;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    printf("%s %s\n", LowerAscii(m_toolName).c_str(), m_version);
     return kExitHelp;
   }
   const int startup_error = platform::StartSocketLayer();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "settool/varpoke.h"
 #include "support/process_runner.h"
@@ -97,6 +99,50 @@ TEST(Help, TerminalGetsColoursAroundBannerAndHeadings) {
   const auto result = RunVarpoke({"/H"}, terminal);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, Expand(true));
+}
+
+// --help and --version as the only argument; anywhere else they are wrong
+// parameters, as -help is.
+TEST(Help, LongOptionsAsTheOnlyArgument) {
+  const auto help = RunVarpoke({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.output, Expand(false));
+  const auto version = RunVarpoke({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.output, "varpoke 1.01\n");
+  for (const char* word : {"--version", "--help"}) {
+    const auto elsewhere = RunVarpoke({"-r:127.0.0.1", word, "-o:1.3.6.1.2.1.1.5.0"});
+    EXPECT_EQ(elsewhere.exit_code, 1) << word;
+    EXPECT_NE(elsewhere.output.find(std::string("%Wrong parameter (will be ignored): ") + word),
+              std::string::npos)
+        << elsewhere.output;
+  }
+  const auto not_alone = RunVarpoke({"--version", "-r:127.0.0.1"});
+  EXPECT_EQ(not_alone.exit_code, 1);
+  EXPECT_NE(not_alone.output.find("%Wrong parameter (will be ignored): --version"),
+            std::string::npos);
+}
+
+// On a terminal, colours unless the user asked for none.
+TEST(Help, TerminalColoursRespectTheUser) {
+  const struct {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool coloured;
+  } cases[] = {
+      {"plain", {{"NO_COLOR", ""}, {"TERM", "xterm"}}, true},
+      {"no_color", {{"NO_COLOR", "1"}, {"TERM", "xterm"}}, false},
+      {"no_color_any_text", {{"NO_COLOR", "yes please"}}, false},
+      {"dumb_terminal", {{"NO_COLOR", ""}, {"TERM", "dumb"}}, false},
+  };
+  for (const auto& c : cases) {
+    ProcessOptions terminal;
+    terminal.stdout_mode = StdoutMode::kTerminal;
+    terminal.environment = c.environment;
+    const auto result = RunVarpoke({"-h"}, terminal);
+    EXPECT_EQ(result.exit_code, 0) << c.label;
+    EXPECT_EQ(result.output, Expand(c.coloured)) << c.label;
+  }
 }
 
 TEST(Help, TerminalBannerBeforeWarningsOfARun) {

@@ -61,6 +61,13 @@ void CloseEnd(int& fd) {
   }
   dup2(err.write_end, STDERR_FILENO);
   if (options.stdout_mode == StdoutMode::kTerminal) setsid();
+  for (const auto& [name, value] : options.environment) {
+    if (value.empty()) {
+      unsetenv(name.c_str());
+    } else {
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
   std::vector<char*> argv;
   std::string argv0 = options.argv0.empty() ? program : options.argv0;
   argv.push_back(argv0.data());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -18,6 +19,7 @@ struct ProcessOptions {
   StdoutMode stdout_mode = StdoutMode::kPipe;
   std::string argv0;           // empty: the program path
   int timeout_seconds = 60;    // the child is killed after this
+  std::vector<std::pair<std::string, std::string>> environment;  // set (or, empty, unset) in the child
 };
 
 struct ProcessResult {
