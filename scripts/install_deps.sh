@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing or the demo needs.
 #
-#   scripts/install_deps.sh [demo|test]     (default: test)
+#   scripts/install_deps.sh [demo|test|package|windows]     (default: test)
 #
 # Only what is missing is installed. As root it runs apt-get itself; as any
 # other user it prints the one apt-get line needed and fails.
@@ -11,6 +11,13 @@ demo_packages=(g++ cmake nettle-dev libgtest-dev googletest snmpd snmp)
 # The tests add the second agent, the benchmark runner, the fuzzing compiler
 # and the memory checker.
 test_packages=("${demo_packages[@]}" python3-pysnmp4 hyperfine clang libclang-rt-14-dev valgrind)
+# The package: its tools, and what checks it (lintian, the man page's groff).
+package_packages=("${demo_packages[@]}" dpkg-dev lintian groff-base man-db)
+# The Windows build: the cross compilers, what Nettle's build needs, the
+# tools that fetch its source, zip for the release, and Wine (32-bit too) to
+# run the result.
+windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix m4 make
+  dpkg-dev curl ca-certificates xz-utils zip wine wine32 wine64)
 
 missing_packages() {
   local package
@@ -43,8 +50,10 @@ main() {
   local set=${1:-test} packages
   case $set in
     demo) packages=("${demo_packages[@]}") ;;
-    test) packages=("${test_packages[@]}") ;;
-    *) echo "usage: $0 [demo|test]" >&2; return 2 ;;
+    test) packages=("${test_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}") ;;
+    package) packages=("${package_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
+    *) echo "usage: $0 [demo|test|package|windows]" >&2; return 2 ;;
   esac
   local missing
   mapfile -t missing < <(missing_packages "${packages[@]}")
@@ -57,6 +66,11 @@ main() {
     return 1
   fi
   echo "Installing: ${missing[*]}"
+  # wine32 is an i386 package: the machine must accept that architecture.
+  if [[ " ${missing[*]} " == *" wine32 "* ]] &&
+    ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
   install_quietly "${missing[@]}"
 }
 

@@ -156,6 +156,9 @@ main() {
     check "valgrind tests" run_tests_under_valgrind
   fi
 
+  stage "package: build, unpack, run the installed binary, lint"
+  check "package" "$root/scripts/package.sh" --check
+
   stage "summary"
   if ((${#failures[@]} > 0)); then
     printf 'FAILED: %s\n' "${failures[@]}"

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the Debian package of varpoke: a Release build in build-package/
+# and `cpack -G DEB` there, which writes build-package/varpoke_<version>-1_<arch>.deb.
+#
+#   scripts/package.sh            build the package, print its path
+#   scripts/package.sh --check    also unpack it into a scratch root, run the
+#                                 installed binary (--version and a real SET
+#                                 against a throwaway snmpd), lint the man
+#                                 page and run lintian
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build-package"
+jobs=$(nproc 2>/dev/null || echo 2)
+# shellcheck source=lib/throwaway_snmpd.sh
+source "$root/scripts/lib/throwaway_snmpd.sh"
+
+build_package() {
+  "$root/scripts/install_deps.sh" package
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARPOKE_TESTS=OFF >/dev/null
+  cmake --build "$build" -j"$jobs"
+  rm -f "$build"/varpoke_*.deb
+  (cd "$build" && cpack -G DEB >/dev/null)
+  package=$(ls "$build"/varpoke_*.deb)
+  echo "package: $package"
+}
+
+# check_package: what a user of the package gets, tried without installing it
+# into the machine.
+check_package() {
+  local scratch community=package-check
+  scratch=$(mktemp -d)
+  trap 'stop_throwaway_snmpd; rm -rf "$scratch"; trap - RETURN' RETURN
+  dpkg-deb -c "$package"
+  dpkg-deb -x "$package" "$scratch/root"
+  local installed="$scratch/root/usr/bin/varpoke"
+  [[ $("$installed" --version) == "varpoke 1.01" ]] || { echo "--version is wrong"; return 1; }
+  echo "installed --version: $("$installed" --version)"
+
+  mkdir -p "$scratch/agent"
+  isolate_net_snmp_tools "$scratch/agent"
+  printf 'rwcommunity %s 127.0.0.1\n' "$community" > "$scratch/agent/snmpd.conf"
+  start_throwaway_snmpd "$scratch/agent" "$community" || return 1
+  "$installed" -q -r:127.0.0.1 -p:"$snmpd_port" -v:2c -c:"$community" \
+    -o:.1.3.6.1.2.1.1.5.0 -val:"set by the package"
+  local read_back
+  read_back=$(snmpget -v2c -c "$community" -Oqv "udp:127.0.0.1:$snmpd_port" 1.3.6.1.2.1.1.5.0)
+  [[ $read_back == '"set by the package"' ]] || { echo "read back: $read_back"; return 1; }
+  echo "installed binary set sysName.0, read back: $read_back"
+
+  local warnings
+  warnings=$(zcat "$scratch/root/usr/share/man/man1/varpoke.1.gz" | groff -ww -z -man 2>&1)
+  [[ -z $warnings ]] || { echo "man page: $warnings"; return 1; }
+  echo "man page: no groff warnings"
+  # lintian exits non-zero on any error; warnings are shown.
+  lintian --allow-root "$package"
+  echo "lintian: no error"
+}
+
+main() {
+  build_package
+  if [[ ${1:-} == --check ]]; then check_package; fi
+}
+
+main "$@"
