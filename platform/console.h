@@ -9,6 +9,7 @@ namespace platform {
 struct ConsoleHandle {
   bool present = false;   // standard output is an open descriptor
   bool terminal = false;  // ... and a terminal, so colour sequences are shown
+  void* native = nullptr;  // the system's handle for it, where the system has one
 };
 
 enum class TextColor { kNormal, kHeading, kBanner };

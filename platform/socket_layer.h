@@ -1,8 +1,10 @@
 // Start-up and release of the socket layer around a tool run.
 //
-// POSIX sockets need no start-up, so StartSocketLayer succeeds and
-// StopSocketLayer does nothing, unless a test has put its own routines in
-// their place to drive the failure path and watch the release.
+// Windows Sockets 2.2 is started and released (the system counts the
+// start-ups, so the engine may start it once more inside a run); POSIX
+// sockets need no start-up, so there StartSocketLayer succeeds and
+// StopSocketLayer does nothing. A test may put its own routines in their
+// place to drive the failure path and watch the release.
 #pragma once
 
 namespace platform {

@@ -17,7 +17,7 @@ package_packages=("${demo_packages[@]}" dpkg-dev lintian groff-base man-db)
 # tools that fetch its source, zip for the release, and Wine (32-bit too) to
 # run the result.
 windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix m4 make
-  dpkg-dev curl ca-certificates xz-utils zip wine wine32 wine64)
+  dpkg-dev xz-utils zip unzip wine wine32 wine64)
 
 missing_packages() {
   local package

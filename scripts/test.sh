@@ -3,7 +3,9 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/ - and
 # runs every test in both; then fuzzes each libFuzzer target for a bounded
 # time (build-fuzz/) and runs the end-to-end tests with varpoke under
-# Valgrind's memcheck (build-valgrind/). Exits non-zero when anything fails.
+# Valgrind's memcheck (build-valgrind/); builds and checks the Debian
+# package; cross-builds the Windows program and runs its tests under Wine
+# (build-windows/). Exits non-zero when anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,7 +34,8 @@ configure_and_build() {
 run_tests() {
   local dir=$1
   stage "tests in $dir"
-  (cd "$root/$dir" && ctest --output-on-failure -j"$jobs" --timeout "$test_timeout")
+  # The wine label belongs to the Windows stage.
+  (cd "$root/$dir" && ctest -LE wine --output-on-failure -j"$jobs" --timeout "$test_timeout")
 }
 
 # check NAME COMMAND...: runs one stage, remembers a failure and goes on.
@@ -158,6 +161,13 @@ main() {
 
   stage "package: build, unpack, run the installed binary, lint"
   check "package" "$root/scripts/package.sh" --check
+
+  stage "windows: Varpoke.exe for i686 and x86_64, its tests under Wine"
+  if [[ " ${failures[*]} " =~ " release build " ]]; then
+    failures+=("windows (needs the release build)")
+  else
+    check "windows" "$root/scripts/test_windows.sh"
+  fi
 
   stage "summary"
   if ((${#failures[@]} > 0)); then

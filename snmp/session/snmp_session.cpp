@@ -1,6 +1,7 @@
 #include "snmp/session/snmp_session.h"
 
 #include "platform/secure_memory.h"
+#include "platform/socket_layer.h"
 
 #include "snmp/message/answer.h"
 #include "snmp/message/community_request.h"
@@ -29,9 +30,11 @@ Snmp::~Snmp() {
   platform::SecureZero(m_receive_buffer.data(), m_receive_buffer.size());
 }
 
-int Snmp::socket_startup() { return 0; }
+// The socket layer counts its start-ups: the engine takes its own share,
+// beside the one of the run around it.
+int Snmp::socket_startup() { return platform::StartSocketLayer(); }
 
-void Snmp::socket_cleanup() {}
+void Snmp::socket_cleanup() { platform::StopSocketLayer(); }
 
 int Snmp::set(Pdu& pdu, const SnmpTarget& target) { return request(pdu_type::kSet, pdu, target); }
 

@@ -19,7 +19,8 @@ class Snmp {
   Snmp(const Snmp&) = delete;
   Snmp& operator=(const Snmp&) = delete;
 
-  // Socket-layer start-up and release; nothing to do on POSIX systems.
+  // Socket-layer start-up and release (Windows Sockets counts them; nothing
+  // to do on POSIX systems). The result of the start-up is its error code.
   static int socket_startup();
   static void socket_cleanup();
 

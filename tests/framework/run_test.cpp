@@ -10,6 +10,7 @@
 #include "platform/socket_layer.h"
 #include "support/recording_tool.h"
 #include "support/stdout_capture.h"
+#include "support/system_error_sample.h"
 
 namespace {
 
@@ -116,12 +117,13 @@ TEST_F(RunTest, FullSequenceInOrder) {
 TEST_F(RunTest, SocketStartupFailureIsTheOnlyLine) {
   struct Case {
     int code;
-    const char* expected;
+    std::string expected;
   };
+  const test_support::SystemErrorSample no_memory = test_support::OutOfMemoryError();
   const Case cases[] = {
       {10091, "%Failed to initialize Windows Sockets. Error code: 10091\n"},  // no system text
       {-3, "%Failed to initialize Windows Sockets. Error code: -3\n"},
-      {ENOMEM, "%Failed to initialize Windows Sockets: Cannot allocate memory\n"},
+      {no_memory.code, "%Failed to initialize Windows Sockets: " + no_memory.text + "\n"},
   };
   for (const Case& c : cases) {
     g_startupError = c.code;
@@ -212,12 +214,13 @@ TEST(ReportError, LineWithSystemTextOrCode) {
   struct Case {
     const char* message;
     int code;
-    const char* expected;
+    std::string expected;
   };
+  const test_support::SystemErrorSample not_found = test_support::FileNotFoundError();
   const Case cases[] = {
       {"%Plain", 0, "%Plain\n"},
       {"%50% done %s", 0, "%50% done %s\n"},  // printed as data
-      {"%Open", ENOENT, "%Open: No such file or directory\n"},
+      {"%Open", not_found.code, "%Open: " + not_found.text + "\n"},
       {"%Open", 123456, "%Open. Error code: 123456\n"},
       {"%Open", -1, "%Open. Error code: -1\n"},
   };

@@ -1,0 +1,35 @@
+// An error code the system has a text for, with the line ReportError prints
+// for it. POSIX texts are fixed by the C library; Windows texts depend on the
+// system's language and version, so there the sample takes the system's own
+// text, which the platform tests check for its form.
+#pragma once
+
+#include <cerrno>
+#include <string>
+
+#include "platform/system_error.h"
+
+namespace test_support {
+
+struct SystemErrorSample {
+  int code;
+  std::string text;  // what follows "message: "
+};
+
+inline SystemErrorSample OutOfMemoryError() {
+#ifdef _WIN32
+  return {8, platform::SystemErrorText(8)};  // ERROR_NOT_ENOUGH_MEMORY
+#else
+  return {ENOMEM, "Cannot allocate memory"};
+#endif
+}
+
+inline SystemErrorSample FileNotFoundError() {
+#ifdef _WIN32
+  return {2, platform::SystemErrorText(2)};  // ERROR_FILE_NOT_FOUND
+#else
+  return {ENOENT, "No such file or directory"};
+#endif
+}
+
+}  // namespace test_support
