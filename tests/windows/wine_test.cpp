@@ -9,6 +9,7 @@
 // /usr/bin/wine); WINEPREFIX, when set, is the Wine prefix to use.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -32,15 +33,19 @@ std::string WindowsProgram() {
   return path != nullptr ? path : "";
 }
 
+// The program under Wine, quiet, in the prefix of the stage.
+ProcessResult RunUnderWine(const Texts& arguments, ProcessOptions options = {}) {
+  options.environment.push_back({"WINEDEBUG", "-all"});
+  if (const char* prefix = std::getenv("WINEPREFIX")) options.environment.push_back({"WINEPREFIX", prefix});
+  const char* wine = std::getenv("VARPOKE_WINE");
+  return RunProcess(wine != nullptr ? wine : "/usr/bin/wine", Concat({WindowsProgram()}, arguments),
+                    options);
+}
+
 // The run as a Windows user sees it: output with CR LF line ends, which the
 // result turns back into LF once each line end has been checked.
 ProcessResult RunWindowsProgram(const Texts& arguments, bool* crlf_line_ends) {
-  ProcessOptions options;
-  options.environment = {{"WINEDEBUG", "-all"}};
-  if (const char* prefix = std::getenv("WINEPREFIX")) options.environment.push_back({"WINEPREFIX", prefix});
-  const char* wine = std::getenv("VARPOKE_WINE");
-  ProcessResult run = RunProcess(wine != nullptr ? wine : "/usr/bin/wine",
-                                 Concat({WindowsProgram()}, arguments), options);
+  ProcessResult run = RunUnderWine(arguments);
   std::string output;
   *crlf_line_ends = true;
   for (std::string::size_type i = 0; i < run.output.size(); ++i) {
@@ -171,6 +176,51 @@ TEST_F(WineTest, HelpIsTheLinuxHelpByteForByte) {
     EXPECT_EQ(windows_run.exit_code, linux_run.exit_code) << request;
     EXPECT_EQ(windows_run.output, linux_run.output) << request;
     EXPECT_NE(windows_run.output.find("Varpoke.exe [-q] -r:host"), std::string::npos);
+  }
+}
+
+// On a console the banner and headings get their attributes (Wine shows them
+// to a terminal as colour sequences); NO_COLOR keeps them off.
+bool HasColourSequence(const std::string& output) {
+  for (std::string::size_type at = output.find("\033["); at != std::string::npos;
+       at = output.find("\033[", at + 1)) {
+    std::string::size_type end = at + 2;
+    while (end < output.size() && (std::isdigit(static_cast<unsigned char>(output[end])) || output[end] == ';')) ++end;
+    if (end < output.size() && output[end] == 'm' && end > at + 2 && output.compare(at, 4, "\033[0m") != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The text without the control sequences Wine's console writes around it.
+std::string WithoutSequences(const std::string& output) {
+  std::string text;
+  for (std::string::size_type i = 0; i < output.size(); ++i) {
+    if (output[i] != '\033' || i + 1 >= output.size() || output[i + 1] != '[') {
+      if (output[i] != '\r') text += output[i];
+      continue;
+    }
+    const std::string::size_type start = i + 2;
+    i = start;
+    while (i < output.size() && !std::isalpha(static_cast<unsigned char>(output[i]))) ++i;
+    // The console moves the cursor forward over blanks instead of writing them.
+    if (i < output.size() && output[i] == 'C') {
+      text.append(static_cast<size_t>(std::atoi(output.substr(start, i - start).c_str())), ' ');
+    }
+  }
+  return text;
+}
+
+TEST_F(WineTest, ColoursOnATerminalUnlessRefused) {
+  for (const bool refused : {false, true}) {
+    ProcessOptions options;
+    options.stdout_mode = test_support::StdoutMode::kTerminal;
+    options.environment = {{"NO_COLOR", refused ? "1" : ""}};
+    const ProcessResult run = RunUnderWine({"-h"}, options);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(WithoutSequences(run.output).find("Varpoke.exe [-q] -r:host"), std::string::npos);
+    EXPECT_EQ(HasColourSequence(run.output), !refused) << (refused ? "NO_COLOR=1" : "no NO_COLOR");
   }
 }
 
