@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# Times varpoke against snmpset, side by side, against one throwaway snmpd.
+# Times varpoke against snmpset and against the floor - what no program can
+# avoid - against one throwaway snmpd on 127.0.0.1.
 #
 #   bench/compare.sh
 #
-# For each case both tools SET the same object of the same agent; their runs
-# are interleaved (rounds of hyperfine, the order swapped every round) so that
-# drift of the machine hits both alike. Printed per case: the median wall time
-# of each tool, the ratio snmpset / varpoke, the peak RSS of each, and the
-# floor - a static do-nothing program, or one that does only the same key
-# derivation - with varpoke's distance to it.
+# The floor of a case is a static do-nothing program (process start and
+# exit), plus the case's round trips (raw_sender: a static program sending
+# the very datagrams one varpoke run sent, recorded through a relay, and
+# waiting for each answer), plus its key localisation (key_derivation, the
+# same passwords the way varpoke derives them, on threads as varpoke does):
+#   floor = raw_sender + key_derivation - do_nothing
+# For each case all of them run in one interleaved series of hyperfine rounds
+# (the order reversed every other round, so that drift hits all alike).
+# Printed per case: median and interquartile range of each; the ratios
+# varpoke/floor and snmpset/varpoke; CPU time (user+sys) per SET of varpoke
+# and snmpset; peak RSS of varpoke and snmpset (and of the do-nothing
+# program). Then key localisation alone, single-threaded and on threads, and
+# the fleet figure: FLEET_COUNT v2c SETs with xargs -P$(nproc), varpoke
+# against snmpset and the raw sender, anywhere and on CPUs 0 and 1.
 #
 # Settings (environment):
 #   VARPOKE     the binary to time (default: built Release in BUILD_DIR)
 #   BUILD_DIR   where to build it (default: build-bench in the repository)
 #   ROUNDS      hyperfine rounds per case (default 10)
-#   RUNS        runs of each tool per round (default 10)
-#   LOOP_COUNT  SETs in the shell loop case (default 1000)
-#   LOOP_RUNS   runs of each loop (default 3)
-#   RSS_RUNS    runs of each tool under /usr/bin/time per case (default 5)
+#   RUNS        runs of each command per round (default 10)
+#   CPU_RUNS    runs of each tool for the CPU figure (default 200)
+#   RSS_RUNS    runs of each program under /usr/bin/time (default 5)
+#   FLEET_COUNT SETs in the fleet figure (default 1000)
 #   RESULTS     also write the table to this file
 #   AGENT_CPU   "own" (default): the agent on a CPU of its own; "shared": anywhere
-#   STRICT      when set, exit 1 if a target is missed (the table is printed anyway)
+#   STRICT      when set, exit 1 if a goal is missed (the table is printed anyway)
 #
 # Only loopback is used: the agent listens on 127.0.0.1 at a free high port,
 # with its configuration and state in a temporary directory.
@@ -31,9 +40,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib/throwaway_snmpd.sh"
 rounds=${ROUNDS:-10}
 runs=${RUNS:-10}
-loop_count=${LOOP_COUNT:-1000}
-loop_runs=${LOOP_RUNS:-3}
+cpu_runs=${CPU_RUNS:-200}
 rss_runs=${RSS_RUNS:-5}
+fleet_count=${FLEET_COUNT:-1000}
 build_dir=${BUILD_DIR:-$root/build-bench}
 
 community=bench-rw
@@ -108,6 +117,7 @@ build_varpoke() {
 
 build_floors() {
   gcc -O2 -static -o "$work/do_nothing" "$root/bench/floor/do_nothing.c"
+  gcc -O2 -static -o "$work/raw_sender" "$root/bench/floor/raw_sender.c"
   gcc -O2 -static -pthread -o "$work/key_derivation" "$root/bench/floor/key_derivation.c" -l:libnettle.a
 }
 
@@ -146,12 +156,9 @@ agent_configuration() {
   echo "rwcommunity $community 127.0.0.1"
   echo "exactEngineID 0x$engine_id"
   echo "dontLogTCPWrappersConnects yes"  # no log line for every request
-  echo "createUser sha_none SHA \"$auth_password\""
   echo "createUser sha_aes SHA \"$auth_password\" AES \"$priv_password\""
   echo "createUser md5_des MD5 \"$auth_password\" DES \"$priv_password\""
-  echo "createUser sha_aes256 SHA \"$auth_password\" AES256 \"$priv_password\""
-  echo "rwuser -s usm sha_none auth"
-  for user in sha_aes md5_des sha_aes256; do echo "rwuser -s usm $user priv"; done
+  for user in sha_aes md5_des; do echo "rwuser -s usm $user priv"; done
 }
 
 start_agent() {
@@ -165,28 +172,33 @@ start_agent() {
 
 # ---- the cases -----------------------------------------------------------
 
-# name | varpoke options | snmpset options | floor (do_nothing or key_derivation arguments)
-#      | least ratio snmpset / varpoke ("-": none) | most ratio varpoke / floor ("-": none)
-cases=(
-  "v2c|-v:2c -c:$community|-v2c -c $community|do_nothing|6|-"
-  "v3 authNoPriv SHA|-v:3 -sn:sha_none -ap:SHA -aw:$auth_password|-v3 -l authNoPriv -u sha_none -a SHA -A $auth_password|key_derivation sha1 $auth_password|4|1.3"
-  "v3 authPriv SHA+AES128|-v:3 -sn:sha_aes -ap:SHA -aw:$auth_password -pp:AES128 -pw:$priv_password|-v3 -l authPriv -u sha_aes -a SHA -A $auth_password -x AES -X $priv_password|key_derivation sha1 $auth_password $priv_password|4|1.3"
-  "v3 authPriv MD5+DES|-v:3 -sn:md5_des -ap:MD5 -aw:$auth_password -pp:DES -pw:$priv_password|-v3 -l authPriv -u md5_des -a MD5 -A $auth_password -x DES -X $priv_password|key_derivation md5 $auth_password $priv_password|3|1.3"
-  "v3 authPriv SHA+AES256|-v:3 -sn:sha_aes256 -ap:SHA -aw:$auth_password -pp:AES256 -pw:$priv_password|-v3 -l authPriv -u sha_aes256 -a SHA -A $auth_password -x AES256 -X $priv_password|key_derivation sha1 $auth_password $priv_password|-|1.3"
-)
-rss_target=0.5  # most ratio of peak RSS varpoke / snmpset, in every case
-missed=()
+sha_aes="-v:3 -sn:sha_aes -ap:SHA -aw:$auth_password -pp:AES128 -pw:$priv_password"
+md5_des="-v:3 -sn:md5_des -ap:MD5 -aw:$auth_password -pp:DES -pw:$priv_password"
+snmpset_sha_aes="-v3 -l authPriv -u sha_aes -a SHA -A $auth_password -x AES -X $priv_password"
+snmpset_md5_des="-v3 -l authPriv -u md5_des -a MD5 -A $auth_password -x DES -X $priv_password"
 
-varpoke_command() {  # OPTIONS VALUE
-  echo "$varpoke -r:127.0.0.1 -p:$port -t:5 $1 -o:$object -val:$2"
+# name | varpoke options | snmpset options | key_derivation arguments ("-": no keys)
+cases=(
+  "v2c|-v:2c -c:$community|-v2c -c $community|-"
+  "v3 SHA+AES128|$sha_aes|$snmpset_sha_aes|sha1 $auth_password $priv_password"
+  "v3 SHA+AES128 -ei|$sha_aes -ei:$engine_id|$snmpset_sha_aes -e 0x$engine_id|sha1 $auth_password $priv_password"
+  "v3 MD5+DES|$md5_des|$snmpset_md5_des|md5 $auth_password $priv_password"
+  "v3 MD5+DES -ei|$md5_des -ei:$engine_id|$snmpset_md5_des -e 0x$engine_id|md5 $auth_password $priv_password"
+)
+# Goals, each a ratio in the same run.
+floor_goal=1.10  # varpoke / floor, at most
+cpu_goal=0.125   # CPU per SET varpoke / snmpset, at most
+rss_goal=2       # peak RSS varpoke / do-nothing, at most
+fleet_goal=1.10  # fleet time varpoke / raw sender, at most
+missed=()
+noop_rss=0
+
+varpoke_command() {  # OPTIONS VALUE [PORT]
+  echo "$varpoke -r:127.0.0.1 -p:${3:-$port} -t:5 $1 -o:$object -val:$2"
 }
 
 snmpset_command() {  # OPTIONS VALUE
   echo "/usr/bin/snmpset $1 -r 0 -t 5 udp:127.0.0.1:$port $object s $2"
-}
-
-floor_command() {  # do_nothing | key_derivation ARGUMENTS
-  echo "$work/$1"
 }
 
 # Both tools must really set the value before their times mean anything.
@@ -203,8 +215,28 @@ check_case() {  # NAME VARPOKE_COMMAND SNMPSET_COMMAND
   fi
 }
 
-# Median of the run times (in ms) of each command over every round's JSON file.
-medians() {  # JSON_FILES...
+# record_run DIR OPTIONS: the datagrams one varpoke run with OPTIONS sends,
+# in DIR/01.bin ..., recorded by a relay between it and the agent.
+record_run() {
+  local dir=$1 options=$2 relay_port
+  rm -rf "$dir" && mkdir -p "$dir"
+  coproc relay { /usr/bin/python3 "$root/bench/record_datagrams.py" "$port" "$dir"; }
+  local relay_process=$relay_PID
+  read -r relay_port <&"${relay[0]}"
+  $(varpoke_command "$options" bench-v "$relay_port") >/dev/null 2>&1 || true
+  wait "$relay_process" 2>/dev/null || true
+  if ! ls "$dir"/*.bin >/dev/null 2>&1; then
+    echo "nothing recorded for: $options" >&2
+    exit 1
+  fi
+}
+
+raw_sender_command() {  # DIR
+  echo "$work/raw_sender $port $(ls "$1"/*.bin | tr '\n' ' ')"
+}
+
+# Median and interquartile range (ms) of each command over every round's JSON file.
+statistics_of() {  # JSON_FILES...
   /usr/bin/python3 - "$@" <<'EOF'
 import json, statistics, sys
 times = {}
@@ -213,11 +245,12 @@ for path in sys.argv[1:]:
         for result in json.load(f)["results"]:
             times.setdefault(result["command"], []).extend(result["times"])
 for command, values in times.items():
-    print(f"{statistics.median(values) * 1000:.3f}\t{command}")
+    q = statistics.quantiles(values, n=4)
+    print(f"{statistics.median(values) * 1000:.3f}\t{(q[2] - q[0]) * 1000:.3f}\t{command}")
 EOF
 }
 
-# Prints the median wall time in ms of each given command, in the given order.
+# Prints "median iqr" in ms of each given command, in the given order.
 timed() {  # RUNS_PER_ROUND ROUNDS COMMAND...
   local per_round=$1 count=$2 round files=()
   shift 2
@@ -235,10 +268,10 @@ timed() {  # RUNS_PER_ROUND ROUNDS COMMAND...
     files+=("$file")
   done
   local table
-  table=$(medians "${files[@]}")
+  table=$(statistics_of "${files[@]}")
   rm -f "${files[@]}"
   for command in "${commands[@]}"; do
-    awk -F'\t' -v command="$command" '$2 == command { print $1 }' <<<"$table"
+    awk -F'\t' -v command="$command" '$3 == command { print $1, $2 }' <<<"$table"
   done
 }
 
@@ -252,14 +285,17 @@ peak_rss() {  # COMMAND
   printf '%s\n' "${values[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+cpu_per_set() {  # COMMAND
+  on_tool_cpus /usr/bin/python3 "$root/bench/cpu_per_run.py" "$cpu_runs" $1
+}
 
-# check NAME WHAT VALUE at-least|at-most LIMIT: remembers a missed target.
-check() {
-  if [[ $5 == - ]]; then return; fi
-  if ! awk -v value="$3" -v limit="$5" -v way="$4" \
-    'BEGIN { exit !(way == "at-least" ? value >= limit : value <= limit) }'; then
-    missed+=("$1: $2 $3, target $4 $5")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+per_second() { awk -v n="$1" -v t="$2" 'BEGIN { printf "%.0f", n / t }'; }
+
+# goal NAME WHAT VALUE LIMIT: remembers a ratio above its goal.
+goal() {
+  if ! awk -v value="$3" -v limit="$4" 'BEGIN { exit !(value <= limit) }'; then
+    missed+=("$1: $2 $3, goal at most $4")
   fi
 }
 
@@ -268,47 +304,94 @@ report() {
   if [[ -n ${RESULTS:-} ]]; then printf "$@" >>"$RESULTS"; fi
 }
 
-run_case() {  # "NAME|VARPOKE OPTIONS|SNMPSET OPTIONS|FLOOR|SPEED TARGET|FLOOR TARGET"
-  local name varpoke_options snmpset_options floor speed_target floor_target
-  IFS='|' read -r name varpoke_options snmpset_options floor speed_target floor_target <<<"$1"
-  local ours theirs floor_run
+run_case() {  # "NAME|VARPOKE OPTIONS|SNMPSET OPTIONS|KEY ARGUMENTS"
+  local name varpoke_options snmpset_options keys
+  IFS='|' read -r name varpoke_options snmpset_options keys <<<"$1"
+  local ours theirs dir=$work/datagrams/${name// /_}
   ours=$(varpoke_command "$varpoke_options" bench-v)
   theirs=$(snmpset_command "$snmpset_options" bench-s)
-  floor_run=$(floor_command "$floor")
   check_case "$name" "$ours" "$theirs"
-  local times
-  mapfile -t times < <(timed "$runs" "$rounds" "$ours" "$theirs" "$floor_run")
-  local rss_ours rss_theirs
+  record_run "$dir" "$varpoke_options"
+  local raw noop="$work/do_nothing" key_run=""
+  raw=$(raw_sender_command "$dir")
+  local commands=("$ours" "$theirs" "$raw" "$noop")
+  if [[ $keys != - ]]; then
+    key_run="$work/key_derivation $keys"
+    commands+=("$key_run")
+  fi
+  local lines
+  mapfile -t lines < <(timed "$runs" "$rounds" "${commands[@]}")
+  local v v_iqr s s_iqr r r_iqr n n_iqr k=0 k_iqr=0
+  read -r v v_iqr <<<"${lines[0]}"
+  read -r s s_iqr <<<"${lines[1]}"
+  read -r r r_iqr <<<"${lines[2]}"
+  read -r n n_iqr <<<"${lines[3]}"
+  if [[ -n $key_run ]]; then read -r k k_iqr <<<"${lines[4]}"; fi
+  local floor
+  floor=$(awk -v r="$r" -v k="$k" -v n="$n" -v keyed="${key_run:+1}" \
+    'BEGIN { printf "%.3f", keyed ? r + k - n : r }')
+  local cpu_ours cpu_theirs rss_ours rss_theirs datagrams
+  cpu_ours=$(cpu_per_set "$ours")
+  cpu_theirs=$(cpu_per_set "$theirs")
   rss_ours=$(peak_rss "$ours")
   rss_theirs=$(peak_rss "$theirs")
-  local speed rss floor_distance
-  speed=$(ratio "${times[1]}" "${times[0]}")
-  rss=$(ratio "$rss_ours" "$rss_theirs")
-  floor_distance=$(ratio "${times[0]}" "${times[2]}")
-  report "%-24s %9.3f %9.3f %7sx %9s %9s %7s %9.3f %6sx\n" "$name" "${times[0]}" "${times[1]}" \
-    "$speed" "$rss_ours" "$rss_theirs" "$rss" "${times[2]}" "$floor_distance"
-  check "$name" "snmpset/varpoke" "$speed" at-least "$speed_target"
-  check "$name" "RSS varpoke/snmpset" "$rss" at-most "$rss_target"
-  check "$name" "varpoke/floor" "$floor_distance" at-most "$floor_target"
+  datagrams=$(ls "$dir"/*.bin | wc -l)
+  report "%-18s %2s %7.3f %5.3f %7.3f %5.3f %6.3f %6.3f %6.3f %6.3f %5sx %5sx %6.3f %6.3f %5s %5s\n" \
+    "$name" "$datagrams" "$v" "$v_iqr" "$s" "$s_iqr" "$r" "$k" "$n" "$floor" \
+    "$(ratio "$v" "$floor")" "$(ratio "$s" "$v")" "$cpu_ours" "$cpu_theirs" "$rss_ours" "$rss_theirs"
+  goal "$name" "varpoke/floor" "$(ratio "$v" "$floor")" "$floor_goal"
+  goal "$name" "CPU varpoke/snmpset" "$(ratio "$cpu_ours" "$cpu_theirs")" "$cpu_goal"
+  goal "$name" "RSS varpoke/do-nothing" "$(ratio "$rss_ours" "$noop_rss")" "$rss_goal"
 }
 
-write_loop() {  # FILE COMMAND
-  printf '#!/bin/sh\ni=0\nwhile [ $i -lt %d ]; do\n  %s >/dev/null 2>&1\n  i=$((i + 1))\ndone\n' \
-    "$loop_count" "$2" >"$1"
-  chmod +x "$1"
+# Key localisation alone: the floor's key part, single-threaded and on threads.
+run_key_lines() {
+  local hash lines
+  for hash in md5 sha1; do
+    mapfile -t lines < <(timed "$runs" "$rounds" \
+      "$work/key_derivation --serial $hash $auth_password $priv_password" \
+      "$work/key_derivation $hash $auth_password $priv_password" "$work/do_nothing")
+    report "keys %-4s (two passwords, ms, median iqr): single-threaded %s, on threads %s, do-nothing %s\n" \
+      "$hash" "${lines[0]}" "${lines[1]}" "${lines[2]}"
+  done
 }
 
-run_loop_case() {
-  local options="-v:2c -c:$community"
-  write_loop "$work/loop_varpoke.sh" "$(varpoke_command "$options" loop-v)"
-  write_loop "$work/loop_snmpset.sh" "$(snmpset_command "-v2c -c $community" loop-s)"
-  write_loop "$work/loop_floor.sh" "$work/do_nothing"
-  local times
-  mapfile -t times < <(timed 1 "$loop_runs" "$work/loop_varpoke.sh" "$work/loop_snmpset.sh" \
-    "$work/loop_floor.sh")
-  report "%-24s %9.1f %9.1f %7sx %9s %9s %7s %9.1f %6sx\n" "$loop_count x v2c (total)" \
-    "${times[0]}" "${times[1]}" "$(ratio "${times[1]}" "${times[0]}")" "-" "-" "" "${times[2]}" \
-    "$(ratio "${times[0]}" "${times[2]}")"
+# fleet_seconds PARALLEL CPUS COMMAND: wall seconds for FLEET_COUNT runs of
+# the command by xargs, PARALLEL at once, on the CPUs of the list ("" any).
+fleet_seconds() {
+  local parallel=$1 cpus=$2 command=$3 start end pin=()
+  if [[ -n $cpus ]]; then pin=(taskset -c "$cpus"); fi
+  seq "$fleet_count" >"$work/fleet.list"
+  start=$(date +%s.%N)
+  "${pin[@]}" xargs -P"$parallel" -n1 -a "$work/fleet.list" \
+    sh -c "$command >/dev/null 2>&1 || echo failed" _ >"$work/fleet.out"
+  end=$(date +%s.%N)
+  if [[ -s $work/fleet.out ]]; then
+    echo "fleet: $(wc -l <"$work/fleet.out") runs failed: $command" >&2
+  fi
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }'
+}
+
+# The fleet figure with xargs -P$(nproc) anywhere, then -P2 on CPUs 0 and 1,
+# where CPU time per SET decides. The agent stays where it is.
+run_fleet() {
+  local ours theirs raw setting
+  ours=$(varpoke_command "-v:2c -c:$community" fleet-v)
+  theirs=$(snmpset_command "-v2c -c $community" fleet-s)
+  raw=$(raw_sender_command "$work/datagrams/v2c")
+  for setting in "$(nproc) " "2 0,1"; do
+    local parallel cpus t_ours t_theirs t_raw
+    read -r parallel cpus <<<"$setting"
+    t_ours=$(fleet_seconds "$parallel" "$cpus" "$ours")
+    t_theirs=$(fleet_seconds "$parallel" "$cpus" "$theirs")
+    t_raw=$(fleet_seconds "$parallel" "$cpus" "$raw")
+    report "fleet, %s v2c SETs, xargs -P%s on CPUs %s: varpoke %s s (%s/s), snmpset %s s (%s/s), raw sender %s s (%s/s); varpoke/raw %sx, snmpset/varpoke %sx\n" \
+      "$fleet_count" "$parallel" "${cpus:-any}" "$t_ours" "$(per_second "$fleet_count" "$t_ours")" \
+      "$t_theirs" "$(per_second "$fleet_count" "$t_theirs")" \
+      "$t_raw" "$(per_second "$fleet_count" "$t_raw")" \
+      "$(ratio "$t_ours" "$t_raw")" "$(ratio "$t_theirs" "$t_ours")"
+    goal "fleet -P$parallel on CPUs ${cpus:-any}" "varpoke/raw sender" "$(ratio "$t_ours" "$t_raw")" "$fleet_goal"
+  done
 }
 
 main() {
@@ -321,19 +404,23 @@ main() {
   isolate_net_snmp_tools "$work/client"
   start_agent
   if [[ -n ${RESULTS:-} ]]; then : >"$RESULTS"; fi
-  report "varpoke %s against snmpset, agent on 127.0.0.1:%s (CPU %s), %s x %s runs per case\n" \
-    "$varpoke" "$port" "${agent_cpus:-any}" "$rounds" "$runs"
-  report "CPU: %s\n\n" "$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
-  report "%-24s %9s %9s %8s %9s %9s %7s %9s %7s\n" "case" "varpoke" "snmpset" "speed" \
-    "RSS ours" "RSS them" "RSS" "floor" "/floor"
-  report "%-24s %9s %9s %8s %9s %9s %7s %9s %7s\n" "" "ms" "ms" "them/us" "KiB" "KiB" "us/them" "ms" ""
+  noop_rss=$(peak_rss "$work/do_nothing")
+  report "varpoke %s; agent on 127.0.0.1:%s (CPU %s); %s x %s runs per case; %s\n" \
+    "$varpoke" "$port" "${agent_cpus:-any}" "$rounds" "$runs" "$(date -u +%Y-%m-%d)"
+  report "CPU: %s, %s CPUs\n\n" "$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)" "$(nproc)"
+  report "%-18s %2s %7s %5s %7s %5s %6s %6s %6s %6s %6s %6s %6s %6s %5s %5s\n" "case" "dg" \
+    "varpoke" "iqr" "snmpset" "iqr" "raw" "keys" "noop" "floor" "v/fl" "s/v" "cpu v" "cpu s" \
+    "rss v" "rss s"
   local entry
   for entry in "${cases[@]}"; do run_case "$entry"; done
-  run_loop_case
-  report "\nfloor: a static do-nothing program (v2c), or one doing only the same key derivation (v3)\n"
+  report "\nms: medians and interquartile ranges of interleaved runs; dg: datagrams varpoke sent;\n"
+  report "floor = raw + keys - noop; cpu: user+sys ms per SET (%s runs); rss: peak KiB (do-nothing: %s)\n\n" \
+    "$cpu_runs" "$noop_rss"
+  run_key_lines
+  run_fleet
   report "load average at the end: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
   if ((${#missed[@]} == 0)); then
-    report "every target met\n"
+    report "every goal met\n"
     return 0
   fi
   report "missed: %s\n" "${missed[@]}"

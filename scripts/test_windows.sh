@@ -18,12 +18,13 @@ out="$root/build-windows"
 export WINEPREFIX="$out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-# wine_can_run EXE: the program starts and prints its version under Wine.
+# wine_can_run EXE: the program starts and prints its version under Wine
+# (the first start also creates the prefix, and says so on stderr).
 wine_can_run() {
-  local printed
-  printed=$(wine "$1" --version 2>&1 | tr -d '\r') || true
+  local printed log="$out/wine-start.log"
+  printed=$(wine "$1" --version 2>"$log" | tr -d '\r') || true
   if [[ $printed != "varpoke 1.01" ]]; then
-    echo "FAILED: Wine cannot run $1 on this machine (it printed: ${printed:0:200})"
+    echo "FAILED: Wine cannot run $1 on this machine (it printed: ${printed:0:200}; $(tail -c 300 "$log"))"
     return 1
   fi
 }

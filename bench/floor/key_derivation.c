@@ -3,13 +3,15 @@
  * 1 MiB of the repeated password, then localised with an engine ID) and exits.
  * Nothing else: no socket, no message.
  *
- *   key_derivation md5|sha1 PASSWORD [PASSWORD]
+ *   key_derivation [--serial] md5|sha1 PASSWORD [PASSWORD]
  *
  * As in varpoke: a second password equal to the first is not hashed again;
  * one password is hashed on the main thread; two different ones on a thread
  * that hashes the first and starts one more for the second, while the main
  * thread waits (varpoke's waits for the discovery's answer meanwhile). The
- * pattern fed to the hash is 4 KiB of whole copies of the password. */
+ * pattern fed to the hash is 4 KiB of whole copies of the password. With
+ * --serial every key is derived on the main thread, one after the other: the
+ * single-threaded figure. */
 #include <nettle/md5.h>
 #include <nettle/nettle-meta.h>
 #include <nettle/sha1.h>
@@ -65,11 +67,12 @@ static void localize(const struct nettle_hash *hash, const uint8_t *ku, uint8_t 
 
 static struct derivation derivations[2];
 static int count;
+static int serial;
 
 static void *derive_all(void *unused) {
   (void)unused;
   pthread_t second;
-  int threaded = count == 2 && pthread_create(&second, NULL, password_to_key, &derivations[1]) == 0;
+  int threaded = !serial && count == 2 && pthread_create(&second, NULL, password_to_key, &derivations[1]) == 0;
   password_to_key(&derivations[0]);
   if (threaded) {
     pthread_join(second, NULL);
@@ -80,8 +83,13 @@ static void *derive_all(void *unused) {
 }
 
 int main(int argc, char **argv) {
+  if (argc > 1 && strcmp(argv[1], "--serial") == 0) {
+    serial = 1;
+    --argc;
+    ++argv;
+  }
   if (argc < 3 || argc > 4 || argv[2][0] == '\0') {
-    fputs("usage: key_derivation md5|sha1 PASSWORD [PASSWORD]\n", stderr);
+    fputs("usage: key_derivation [--serial] md5|sha1 PASSWORD [PASSWORD]\n", stderr);
     return 2;
   }
   const struct nettle_hash *hash = strcmp(argv[1], "md5") == 0 ? &nettle_md5 : &nettle_sha1;
@@ -91,7 +99,7 @@ int main(int argc, char **argv) {
     derivations[index].password = argv[2 + index];
   }
   pthread_t deriving;
-  if (count == 2 && pthread_create(&deriving, NULL, derive_all, NULL) == 0) {
+  if (!serial && count == 2 && pthread_create(&deriving, NULL, derive_all, NULL) == 0) {
     pthread_join(deriving, NULL);
   } else {
     derive_all(NULL);
