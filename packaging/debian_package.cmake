@@ -4,7 +4,8 @@ set(CPACK_PACKAGE_NAME varpoke)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The varpoke developers <developers@varpoke.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "set one SNMP variable on a device and tell whether it took it")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: a list here would reach the control file with its semicolons.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "varpoke sends one SNMP SET request (v1, v2c, or v3 with USM: HMAC-MD5, SHA-1,\n"
     "SHA-2; DES, 3DES-EDE, IDEA, AES-128/192/256) for one variable and says in its\n"
     "output and its exit code whether the device took the value, so that scripts\n"

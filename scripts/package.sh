@@ -32,6 +32,11 @@ check_package() {
   scratch=$(mktemp -d)
   trap 'stop_throwaway_snmpd; rm -rf "$scratch"; trap - RETURN' RETURN
   dpkg-deb -c "$package"
+  # A CMake list in a control field arrives with its semicolons.
+  if dpkg-deb -f "$package" Description | grep -q '^ ;'; then
+    echo "the package description has list separators in it"
+    return 1
+  fi
   dpkg-deb -x "$package" "$scratch/root"
   local installed="$scratch/root/usr/bin/varpoke"
   [[ $("$installed" --version) == "varpoke 1.01" ]] || { echo "--version is wrong"; return 1; }
