@@ -53,6 +53,8 @@ check_package() {
   [[ $read_back == '"set by the package"' ]] || { echo "read back: $read_back"; return 1; }
   echo "installed binary set sysName.0, read back: $read_back"
 
+  check_completion "$scratch/root/usr/share/bash-completion/completions/varpoke" || return 1
+
   local warnings
   warnings=$(zcat "$scratch/root/usr/share/man/man1/varpoke.1.gz" | groff -ww -z -man 2>&1)
   [[ -z $warnings ]] || { echo "man page: $warnings"; return 1; }
@@ -60,6 +62,26 @@ check_package() {
   # lintian exits non-zero on any error; warnings are shown.
   lintian --allow-root "$package"
   echo "lintian: no error"
+}
+
+# check_completion FILE: what the installed completion offers for a few lines.
+check_completion() {
+  local offered
+  offered=$(bash -c '
+    source "$1"
+    for line in "varpoke -pp:aes2" "varpoke -v:" "varpoke -a"; do
+      COMP_LINE=$line COMP_POINT=${#line}
+      _varpoke
+      echo "$line => ${COMPREPLY[*]}"
+    done' _ "$1" 2>&1)
+  local expected="varpoke -pp:aes2 => AES256 AES256C
+varpoke -v: => 1 2c 3
+varpoke -a => -ap: -aw:"
+  if [[ $offered != "$expected" ]]; then
+    echo "bash completion offers:"$'\n'"$offered"
+    return 1
+  fi
+  echo "bash completion: option names and values offered"
 }
 
 main() {
