@@ -27,6 +27,8 @@
 #   CPU_RUNS    runs of each tool for the CPU figure (default 200)
 #   RSS_RUNS    runs of each program under /usr/bin/time (default 5)
 #   FLEET_COUNT SETs in the fleet figure (default 1000)
+#   FLEET_AGENTS agents the fleet's SETs are spread over (default 4)
+#   FLEET_RUNS  runs of each fleet, the median printed (default 3)
 #   RESULTS     also write the table to this file
 #   AGENT_CPU   "own" (default): the agent on a CPU of its own; "shared": anywhere
 #   STRICT      when set, exit 1 if a goal is missed (the table is printed anyway)
@@ -43,6 +45,8 @@ runs=${RUNS:-10}
 cpu_runs=${CPU_RUNS:-200}
 rss_runs=${RSS_RUNS:-5}
 fleet_count=${FLEET_COUNT:-1000}
+fleet_agents=${FLEET_AGENTS:-4}
+fleet_runs=${FLEET_RUNS:-3}
 build_dir=${BUILD_DIR:-$root/build-bench}
 
 community=bench-rw
@@ -146,8 +150,14 @@ on_tool_cpus() {
   if [[ -n $tool_cpus ]]; then taskset -c "$tool_cpus" "$@"; else "$@"; fi
 }
 
+fleet_pids=()
+fleet_ports=()
+
 cleanup() {
   stop_throwaway_snmpd
+  local pid
+  for pid in "${fleet_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${fleet_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   if [[ -n $work ]]; then rm -rf "$work"; fi
 }
 
@@ -168,6 +178,22 @@ start_agent() {
   if [[ -n $agent_cpus ]]; then pin=(taskset -c "$agent_cpus"); fi
   start_throwaway_snmpd "$work/agent" "$community" "${pin[@]}" || exit 1
   port=$snmpd_port
+}
+
+# The fleet's agents: FLEET_AGENTS snmpd of the same configuration on ports
+# of their own, anywhere on the machine (one agent alone would bound the
+# fleet figure by its own speed).
+start_fleet_agents() {
+  local index main_pid=$snmpd_pid main_port=$snmpd_port
+  for ((index = 0; index < fleet_agents; ++index)); do
+    mkdir -p "$work/fleet-agent-$index"
+    agent_configuration >"$work/fleet-agent-$index/snmpd.conf"
+    start_throwaway_snmpd "$work/fleet-agent-$index" "$community" || exit 1
+    fleet_pids+=("$snmpd_pid")
+    fleet_ports+=("$snmpd_port")
+  done
+  snmpd_pid=$main_pid
+  snmpd_port=$main_port
 }
 
 # ---- the cases -----------------------------------------------------------
@@ -353,18 +379,25 @@ run_key_lines() {
       "$work/key_derivation $hash $auth_password $priv_password" "$work/do_nothing")
     report "keys %-4s (two passwords, ms, median iqr): single-threaded %s, on threads %s, do-nothing %s\n" \
       "$hash" "${lines[0]}" "${lines[1]}" "${lines[2]}"
+    report "keys %-4s CPU per run (ms): single-threaded %s, on threads %s, do-nothing %s\n" "$hash" \
+      "$(cpu_per_set "$work/key_derivation --serial $hash $auth_password $priv_password")" \
+      "$(cpu_per_set "$work/key_derivation $hash $auth_password $priv_password")" \
+      "$(cpu_per_set "$work/do_nothing")"
   done
 }
 
 # fleet_seconds PARALLEL CPUS COMMAND: wall seconds for FLEET_COUNT runs of
-# the command by xargs, PARALLEL at once, on the CPUs of the list ("" any).
+# the command by xargs, PARALLEL at once, on the CPUs of the list ("" any);
+# "{port}" in the command is each run's agent port, taken in turn.
 fleet_seconds() {
-  local parallel=$1 cpus=$2 command=$3 start end pin=()
+  local parallel=$1 cpus=$2 command=$3 start end pin=() index
   if [[ -n $cpus ]]; then pin=(taskset -c "$cpus"); fi
-  seq "$fleet_count" >"$work/fleet.list"
+  for ((index = 0; index < fleet_count; ++index)); do
+    echo "${fleet_ports[index % ${#fleet_ports[@]}]}"
+  done >"$work/fleet.list"
   start=$(date +%s.%N)
-  "${pin[@]}" xargs -P"$parallel" -n1 -a "$work/fleet.list" \
-    sh -c "$command >/dev/null 2>&1 || echo failed" _ >"$work/fleet.out"
+  "${pin[@]}" xargs -P"$parallel" -I{port} -a "$work/fleet.list" \
+    sh -c "$command >/dev/null 2>&1 || echo failed" >"$work/fleet.out"
   end=$(date +%s.%N)
   if [[ -s $work/fleet.out ]]; then
     echo "fleet: $(wc -l <"$work/fleet.out") runs failed: $command" >&2
@@ -372,21 +405,30 @@ fleet_seconds() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }'
 }
 
+# fleet_median PARALLEL CPUS COMMAND: the median of FLEET_RUNS fleet_seconds.
+fleet_median() {
+  local run times=()
+  for ((run = 0; run < fleet_runs; ++run)); do times+=("$(fleet_seconds "$@")"); done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
 # The fleet figure with xargs -P$(nproc) anywhere, then -P2 on CPUs 0 and 1,
-# where CPU time per SET decides. The agent stays where it is.
+# where CPU time per SET decides.
 run_fleet() {
+  start_fleet_agents
   local ours theirs raw setting
-  ours=$(varpoke_command "-v:2c -c:$community" fleet-v)
-  theirs=$(snmpset_command "-v2c -c $community" fleet-s)
-  raw=$(raw_sender_command "$work/datagrams/v2c")
+  ours="$varpoke -r:127.0.0.1 -p:{port} -t:5 -v:2c -c:$community -o:$object -val:fleet-v"
+  theirs="/usr/bin/snmpset -v2c -c $community -r 0 -t 5 udp:127.0.0.1:{port} $object s fleet-s"
+  raw="$work/raw_sender {port} $(ls "$work"/datagrams/v2c/*.bin | tr '\n' ' ')"
   for setting in "$(nproc) " "2 0,1"; do
     local parallel cpus t_ours t_theirs t_raw
     read -r parallel cpus <<<"$setting"
-    t_ours=$(fleet_seconds "$parallel" "$cpus" "$ours")
-    t_theirs=$(fleet_seconds "$parallel" "$cpus" "$theirs")
-    t_raw=$(fleet_seconds "$parallel" "$cpus" "$raw")
-    report "fleet, %s v2c SETs, xargs -P%s on CPUs %s: varpoke %s s (%s/s), snmpset %s s (%s/s), raw sender %s s (%s/s); varpoke/raw %sx, snmpset/varpoke %sx\n" \
-      "$fleet_count" "$parallel" "${cpus:-any}" "$t_ours" "$(per_second "$fleet_count" "$t_ours")" \
+    t_ours=$(fleet_median "$parallel" "$cpus" "$ours")
+    t_theirs=$(fleet_median "$parallel" "$cpus" "$theirs")
+    t_raw=$(fleet_median "$parallel" "$cpus" "$raw")
+    report "fleet, %s v2c SETs over %s agents, xargs -P%s on CPUs %s: varpoke %s s (%s/s), snmpset %s s (%s/s), raw sender %s s (%s/s); varpoke/raw %sx, snmpset/varpoke %sx\n" \
+      "$fleet_count" "$fleet_agents" "$parallel" "${cpus:-any}" \
+      "$t_ours" "$(per_second "$fleet_count" "$t_ours")" \
       "$t_theirs" "$(per_second "$fleet_count" "$t_theirs")" \
       "$t_raw" "$(per_second "$fleet_count" "$t_raw")" \
       "$(ratio "$t_ours" "$t_raw")" "$(ratio "$t_theirs" "$t_ours")"
