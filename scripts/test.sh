@@ -38,13 +38,15 @@ run_tests() {
   (cd "$root/$dir" && ctest -LE wine --output-on-failure -j"$jobs" --timeout "$test_timeout")
 }
 
-# check NAME COMMAND...: runs one stage, remembers a failure and goes on.
+# check NAME COMMAND...: runs one stage, remembers a failure and goes on;
+# says how long it took.
 check() {
-  local name=$1
+  local name=$1 started=$SECONDS
   shift
   if ! "$@"; then
     failures+=("$name")
   fi
+  echo "-- $name: $((SECONDS - started)) s"
 }
 
 # --- fuzzing: the libFuzzer targets of tests/fuzz, built with clang --------
