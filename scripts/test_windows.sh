@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows stage of the tests: cross-builds Varpoke.exe for i686 and
-# x86_64 with its unit tests (scripts/build_windows.sh, which also makes the
+# x86_64 with its tests (scripts/build_windows.sh, which also makes the
 # release zips), then, for each build, under Wine:
-#   - the unit tests cross-built for Windows (CTest runs them through Wine);
+#   - the unit and loopback tests cross-built for Windows (CTest runs them
+#     through Wine; the loopback ones use Winsock against in-process peers);
 #   - the end-to-end table of tests/windows/ on the Varpoke.exe taken out of
 #     its release zip, against snmpd and the pysnmp responder on loopback
 #     (run from the Linux build in build/, which must exist).
@@ -48,7 +49,7 @@ main() {
     bits=$([[ $arch == i686 ]] && echo 32 || echo 64)
     program=$(unpacked_program "$bits")
     wine_can_run "$program" || return 1
-    echo "== $arch: unit tests under Wine"
+    echo "== $arch: unit and loopback tests under Wine"
     (cd "$out/$arch-w64-mingw32" && ctest --output-on-failure -j"$jobs" --timeout "$test_timeout") ||
       status=1
     echo "== $arch: Varpoke.exe from the zip against the loopback agents"

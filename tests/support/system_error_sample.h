@@ -1,7 +1,8 @@
-// An error code the system has a text for, with the line ReportError prints
-// for it. POSIX texts are fixed by the C library; Windows texts depend on the
-// system's language and version, so there the sample takes the system's own
-// text, which the platform tests check for its form.
+// Error codes of the system as the tests expect them, on each platform: a code
+// with a text and the line ReportError prints for it (POSIX texts are fixed by
+// the C library; Windows texts depend on the language and version, so there
+// the sample takes the system's own text, which the platform tests check for
+// its form), and the code of a port already taken.
 #pragma once
 
 #include <cerrno>
@@ -29,6 +30,15 @@ inline SystemErrorSample FileNotFoundError() {
   return {2, platform::SystemErrorText(2)};  // ERROR_FILE_NOT_FOUND
 #else
   return {ENOENT, "No such file or directory"};
+#endif
+}
+
+// The code a socket reports when its port is taken.
+inline int AddressInUseCode() {
+#ifdef _WIN32
+  return 10048;  // WSAEADDRINUSE
+#else
+  return EADDRINUSE;
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "support/loopback_peer.h"
+#include "support/system_error_sample.h"
 #include "snmp/codec/pdu_codec.h"
 #include "snmp/value/smi.h"
 #include "snmp/status.h"
@@ -77,7 +78,7 @@ TEST(SnmpSession, ABusyPortFailsWithTheSocketError) {
   ASSERT_EQ(status, snmp_status::kSessionOk);
   Snmp second(status, first.get_local_port(), false);
   EXPECT_EQ(status, snmp_status::kSessionSocketFailed);
-  EXPECT_EQ(second.get_socket_error(), EADDRINUSE);
+  EXPECT_EQ(second.get_socket_error(), test_support::AddressInUseCode());
   Pdu pdu = sys_name_request("x");
   EXPECT_EQ(second.set(pdu, community_target(UdpAddress("127.0.0.1:161"), version2c)),
             snmp_status::kSessionNotOpen);

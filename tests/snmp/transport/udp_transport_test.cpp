@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "support/loopback_peer.h"
+#include "support/system_error_sample.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(UdpTransport, ABusyPortGivesTheErrno) {
   UdpTransport first;
   ASSERT_EQ(first.open(false, 0), 0);
   UdpTransport second;
-  EXPECT_EQ(second.open(false, first.local_port()), EADDRINUSE);
+  EXPECT_EQ(second.open(false, first.local_port()), test_support::AddressInUseCode());
   EXPECT_FALSE(second.is_open());
 }
 
