@@ -22,6 +22,8 @@ class UdpSocket {
   // and `port` (0: the system chooses). Returns 0, or the system's error code
   // of the call that failed (the socket is then closed).
   int Open(bool ipv6, uint16_t port);
+  // The same, bound to one local address (a test peer on loopback only).
+  int OpenOn(const Endpoint& local);
   void Close();
   bool IsOpen() const { return m_handle != kNoHandle; }
   uint16_t LocalPort() const;  // 0 when not open

@@ -14,10 +14,7 @@ namespace {
 
 int Descriptor(intptr_t handle) { return static_cast<int>(handle); }
 
-int BindUnspecified(int socket, bool ipv6, uint16_t port) {
-  Endpoint local;
-  local.host.ipv6 = ipv6;  // all-zero octets: the unspecified address
-  local.port = port;
+int Bind(int socket, const Endpoint& local) {
   sockaddr_storage address;
   const socklen_t length = ToSockaddr(local, address);
   return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), length);
@@ -26,7 +23,15 @@ int BindUnspecified(int socket, bool ipv6, uint16_t port) {
 }  // namespace
 
 int UdpSocket::Open(bool ipv6, uint16_t port) {
+  Endpoint local;
+  local.host.ipv6 = ipv6;  // all-zero octets: the unspecified address
+  local.port = port;
+  return OpenOn(local);
+}
+
+int UdpSocket::OpenOn(const Endpoint& local) {
   Close();
+  const bool ipv6 = local.host.ipv6;
   const int socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
   if (socket < 0) return errno != 0 ? errno : EINVAL;
   int failure = 0;
@@ -34,7 +39,7 @@ int UdpSocket::Open(bool ipv6, uint16_t port) {
     const int on = 1;
     if (::setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on) != 0) failure = errno;
   }
-  if (failure == 0 && BindUnspecified(socket, ipv6, port) != 0) failure = errno;
+  if (failure == 0 && Bind(socket, local) != 0) failure = errno;
   if (failure != 0) {
     ::close(socket);
     return failure;

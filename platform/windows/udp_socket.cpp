@@ -16,10 +16,7 @@ namespace {
 
 SOCKET Socket(intptr_t handle) { return static_cast<SOCKET>(handle); }
 
-int BindUnspecified(SOCKET socket, bool ipv6, uint16_t port) {
-  Endpoint local;
-  local.host.ipv6 = ipv6;  // all-zero octets: the unspecified address
-  local.port = port;
+int Bind(SOCKET socket, const Endpoint& local) {
   sockaddr_storage address;
   const int length = ToSockaddr(local, address);
   return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), length);
@@ -42,7 +39,15 @@ bool PassingError(int error) { return error == WSAECONNRESET || error == WSAENET
 }  // namespace
 
 int UdpSocket::Open(bool ipv6, uint16_t port) {
+  Endpoint local;
+  local.host.ipv6 = ipv6;  // all-zero octets: the unspecified address
+  local.port = port;
+  return OpenOn(local);
+}
+
+int UdpSocket::OpenOn(const Endpoint& local) {
   Close();
+  const bool ipv6 = local.host.ipv6;
   const SOCKET socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   if (socket == INVALID_SOCKET) {
     const int error = WSAGetLastError();
@@ -58,7 +63,7 @@ int UdpSocket::Open(bool ipv6, uint16_t port) {
       failure = WSAGetLastError();
     }
   }
-  if (failure == 0 && BindUnspecified(socket, ipv6, port) != 0) failure = WSAGetLastError();
+  if (failure == 0 && Bind(socket, local) != 0) failure = WSAGetLastError();
   if (failure != 0) {
     ::closesocket(socket);
     return failure;

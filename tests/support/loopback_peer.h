@@ -26,7 +26,8 @@ class LoopbackPeer {
   using Handler = std::function<void(LoopbackPeer& peer, const Datagram& request, int index)>;
 
   explicit LoopbackPeer(bool ipv6 = false) : m_ipv6(ipv6) {
-    m_opened = m_socket.Open(ipv6, 0) == 0 && m_other.Open(ipv6, 0) == 0;
+    const platform::Endpoint loopback = LoopbackEndpoint(ipv6);
+    m_opened = m_socket.OpenOn(loopback) == 0 && m_other.OpenOn(loopback) == 0;
   }
   ~LoopbackPeer() {
     join();
@@ -63,6 +64,19 @@ class LoopbackPeer {
   void send_from_other_port(const Datagram& datagram) { send_on(m_other, datagram); }
 
  private:
+  // 127.0.0.1 or ::1, any port.
+  static platform::Endpoint LoopbackEndpoint(bool ipv6) {
+    platform::Endpoint loopback;
+    loopback.host.ipv6 = ipv6;
+    if (ipv6) {
+      loopback.host.octets[15] = 1;
+    } else {
+      loopback.host.octets[0] = 127;
+      loopback.host.octets[3] = 1;
+    }
+    return loopback;
+  }
+
   bool receive(Datagram& out, int wait_ms) {
     if (m_socket.WaitReadable(wait_ms) != platform::WaitResult::kReadable) return false;
     std::vector<uint8_t> buffer(65536);
@@ -77,7 +91,7 @@ class LoopbackPeer {
 
   bool m_ipv6;
   bool m_opened = false;
-  platform::UdpSocket m_socket;  // bound to the unspecified address; reached over loopback
+  platform::UdpSocket m_socket;
   platform::UdpSocket m_other;
   platform::Endpoint m_client;
   std::thread m_thread;
