@@ -104,7 +104,7 @@ TEST(CommandLineRefusals, PrintOneLineAndSendNothing) {
 }
 
 // A SET that went through while arguments were left out: the same lines as
-// the specification wants, and exit 5, so that a script notices.
+// always (the warning, then OK), and exit 5, so that a script notices.
 struct IgnoredCase {
   const char* label;
   Texts arguments;  // after -r/-p of the agent and -o:sysName.0
