@@ -26,7 +26,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # What Debian wants beside the files: the copyright file, the changelog
-# (compressed) and lintian's word on the static binary.
+# (compressed) and lintian's word on the static binary. The last two belong
+# to the package only: scripts/package.sh turns them on, a plain
+# `cmake --install` leaves them out.
+option(VARPOKE_DEBIAN_PACKAGE "Install the files only the Debian package carries" OFF)
+install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(VARPOKE_DEBIAN_PACKAGE)
 set(DEBIAN_STAGING ${CMAKE_BINARY_DIR}/debian-files)
 file(MAKE_DIRECTORY ${DEBIAN_STAGING})
 add_custom_command(
@@ -35,8 +40,8 @@ add_custom_command(
           ${DEBIAN_STAGING}/changelog.Debian.gz
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog)
 add_custom_target(debian_changelog ALL DEPENDS ${DEBIAN_STAGING}/changelog.Debian.gz)
-install(FILES packaging/debian/copyright ${DEBIAN_STAGING}/changelog.Debian.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${DEBIAN_STAGING}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME varpoke)
+endif()
 include(CPack)

@@ -17,7 +17,8 @@ source "$root/scripts/lib/throwaway_snmpd.sh"
 
 build_package() {
   "$root/scripts/install_deps.sh" package
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARPOKE_TESTS=OFF >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARPOKE_TESTS=OFF \
+    -DVARPOKE_DEBIAN_PACKAGE=ON >/dev/null
   cmake --build "$build" -j"$jobs"
   rm -f "$build"/varpoke_*.deb
   (cd "$build" && cpack -G DEB >/dev/null)
