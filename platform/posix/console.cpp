@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/system.h"
 
 namespace platform {
 namespace {
@@ -20,15 +20,6 @@ const char* ControlSequence(TextColor color) {
       break;
   }
   return "\033[0m";  // the terminal's own colours
-}
-
-// The user's wish for no colours: NO_COLOR set to anything (no-color.org),
-// or a terminal that knows no control sequences.
-bool ColoursRefused() {
-  const char* no_color = getenv("NO_COLOR");
-  const char* term = getenv("TERM");
-  return (no_color != nullptr && *no_color != '\0') ||
-         (term != nullptr && strcmp(term, "dumb") == 0);
 }
 
 }  // namespace

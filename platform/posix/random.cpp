@@ -1,11 +1,11 @@
-#include "platform/random.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <cstdint>
+
+#include "platform/system.h"
 
 namespace platform {
 namespace {
@@ -25,8 +25,10 @@ bool ReadUrandom(uint8_t* out, size_t length) {
   return length == 0;
 }
 
+}  // namespace
+
 // The kernel's source: getrandom, else /dev/urandom where it is missing.
-bool FillFromKernel(void* buffer, size_t length) {
+bool SystemFillRandom(void* buffer, size_t length) {
   auto* out = static_cast<uint8_t*>(buffer);
   while (length > 0) {
     const ssize_t got = getrandom(out, length, 0);
@@ -37,16 +39,5 @@ bool FillFromKernel(void* buffer, size_t length) {
   }
   return length == 0 || ReadUrandom(out, length);
 }
-
-// Constant-initialised: no work before main.
-RandomSource g_source = nullptr;
-
-}  // namespace
-
-bool FillRandom(void* buffer, size_t length) {
-  return g_source != nullptr ? g_source(buffer, length) : FillFromKernel(buffer, length);
-}
-
-void SetRandomSource(RandomSource source) { g_source = source; }
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/posix/socket_address.h"
+#include "platform/sockets/socket_address.h"
 
 namespace platform {
 namespace {

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/system.h"
 
 namespace platform {
 namespace {
@@ -21,15 +21,6 @@ WORD AttributeWord(TextColor color) {
       break;
   }
   return FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;  // 0x07 grey
-}
-
-// The user's wish for no colours: NO_COLOR set to anything (no-color.org),
-// or a terminal that knows no colours.
-bool ColoursRefused() {
-  const char* no_color = getenv("NO_COLOR");
-  const char* term = getenv("TERM");
-  return (no_color != nullptr && *no_color != '\0') ||
-         (term != nullptr && strcmp(term, "dumb") == 0);
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
-#include "platform/random.h"
-
 #include <windows.h>
 // windows.h first: bcrypt.h needs its types.
 #include <bcrypt.h>
 
 #include <cstdint>
 
+#include "platform/system.h"
+
 namespace platform {
-namespace {
 
 // The system's preferred generator (BCRYPT_USE_SYSTEM_PREFERRED_RNG): no
 // algorithm handle to open.
-bool FillFromSystem(void* buffer, size_t length) {
+bool SystemFillRandom(void* buffer, size_t length) {
   auto* out = static_cast<uint8_t*>(buffer);
   while (length > 0) {
     const ULONG chunk = length > 0x10000000u ? 0x10000000u : static_cast<ULONG>(length);
@@ -21,16 +20,5 @@ bool FillFromSystem(void* buffer, size_t length) {
   }
   return true;
 }
-
-// Constant-initialised: no work before main.
-RandomSource g_source = nullptr;
-
-}  // namespace
-
-bool FillRandom(void* buffer, size_t length) {
-  return g_source != nullptr ? g_source(buffer, length) : FillFromSystem(buffer, length);
-}
-
-void SetRandomSource(RandomSource source) { g_source = source; }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 // After the socket headers: SIO_UDP_CONNRESET.
 #include <mstcpip.h>
 
-#include "platform/windows/socket_address.h"
+#include "platform/sockets/socket_address.h"
 
 #ifndef SIO_UDP_CONNRESET
 #define SIO_UDP_CONNRESET _WSAIOW(IOC_VENDOR, 12)

@@ -1,13 +1,9 @@
 #include "platform/name_lookup.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-// After the socket headers: the interface-name conversions.
-#include <iphlpapi.h>
-#include <netioapi.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/sockets/system_sockets.h"
 
 namespace platform {
 namespace {
@@ -45,6 +41,7 @@ bool IsOtherNumericForm(const char* text) {
 
 bool ResolveHostName(const char* name, HostAddress& address) {
 #ifdef VARPOKE_LOOPBACK_NAMES_ONLY
+  // Fuzzing builds feed arbitrary names here: none of them may reach a name server.
   if (std::strcmp(name, "localhost") != 0) return false;
 #endif
   addrinfo hints{};
@@ -79,15 +76,15 @@ bool FindInterface(const char* name, uint32_t& index) {
   if (*name < '0' || *name > '9' || *end != '\0' || number == 0 || number > 0xFFFFFFFFul) {
     return false;
   }
-  char found[IF_MAX_STRING_SIZE + 1];
-  if (if_indextoname(static_cast<NET_IFINDEX>(number), found) == nullptr) return false;
+  char found[kInterfaceNameCapacity];
+  if (if_indextoname(static_cast<unsigned>(number), found) == nullptr) return false;
   index = static_cast<uint32_t>(number);
   return true;
 }
 
 std::string FormatAddress(const HostAddress& address) {
   char text[INET6_ADDRSTRLEN];
-  // inet_ntop takes a non-const source on older headers.
+  // Older Windows headers take a non-const source.
   HostAddress copy = address;
   if (inet_ntop(copy.ipv6 ? AF_INET6 : AF_INET, copy.octets, text, sizeof text) == nullptr) {
     return std::string();

@@ -1,10 +1,10 @@
-#include "platform/windows/socket_address.h"
+#include "platform/sockets/socket_address.h"
 
 #include <cstring>
 
 namespace platform {
 
-int ToSockaddr(const Endpoint& endpoint, sockaddr_storage& out) {
+SocketLength ToSockaddr(const Endpoint& endpoint, sockaddr_storage& out) {
   std::memset(&out, 0, sizeof out);
   if (endpoint.host.ipv6) {
     auto* v6 = reinterpret_cast<sockaddr_in6*>(&out);
@@ -21,16 +21,16 @@ int ToSockaddr(const Endpoint& endpoint, sockaddr_storage& out) {
   return sizeof(sockaddr_in);
 }
 
-bool FromSockaddr(const sockaddr* address, int length, Endpoint& out) {
+bool FromSockaddr(const sockaddr* address, SocketLength length, Endpoint& out) {
   out = Endpoint{};
   if (address == nullptr) return false;
-  if (address->sa_family == AF_INET && length >= static_cast<int>(sizeof(sockaddr_in))) {
+  if (address->sa_family == AF_INET && length >= static_cast<SocketLength>(sizeof(sockaddr_in))) {
     const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
     std::memcpy(out.host.octets, &v4->sin_addr, 4);
     out.port = ntohs(v4->sin_port);
     return true;
   }
-  if (address->sa_family == AF_INET6 && length >= static_cast<int>(sizeof(sockaddr_in6))) {
+  if (address->sa_family == AF_INET6 && length >= static_cast<SocketLength>(sizeof(sockaddr_in6))) {
     const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
     out.host.ipv6 = true;
     std::memcpy(out.host.octets, &v6->sin6_addr, 16);
