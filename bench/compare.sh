@@ -301,6 +301,11 @@ timed() {  # RUNS_PER_ROUND ROUNDS COMMAND...
   done
 }
 
+# The median of the numbers given (the upper one of the middle two).
+median_of() {
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
 # Median peak RSS in KiB over RSS_RUNS runs.
 peak_rss() {  # COMMAND
   local run values=()
@@ -308,7 +313,7 @@ peak_rss() {  # COMMAND
     on_tool_cpus /usr/bin/time -f '%M' -o "$work/rss" $1 >/dev/null 2>&1 || true
     values+=("$(tail -n 1 "$work/rss")")
   done
-  printf '%s\n' "${values[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+  median_of "${values[@]}"
 }
 
 cpu_per_set() {  # COMMAND
@@ -409,7 +414,7 @@ fleet_seconds() {
 fleet_median() {
   local run times=()
   for ((run = 0; run < fleet_runs; ++run)); do times+=("$(fleet_seconds "$@")"); done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+  median_of "${times[@]}"
 }
 
 # The fleet figure with xargs -P$(nproc) anywhere, then -P2 on CPUs 0 and 1,
