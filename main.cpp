@@ -7,7 +7,8 @@ int main(int argc, char* argv[]) {
   // Before any secret is read: no core dump, no peeking; then the secrets
   // leave the command line that others can see.
   platform::ProtectProcessMemory();
-  const CSecretArguments arguments(argc, argv, CVarpoke::kSecretOptions);
+  const CSecretArguments arguments(argc, argv, CVarpoke::kSecretOptions.data());
   CVarpoke tool;
+  tool.NoteArguments(argc, arguments.argv());
   return tool.Run(argc, arguments.argv());
 }

@@ -27,6 +27,9 @@ class CDovrel {
 
   // From the argument vector to the process exit code; once per object.
   int Run(int argc, const char* const* argv);
+  // The argument vector that Run will get, noted beforehand for the tool's
+  // look at the order of its arguments (m_argc, m_argv).
+  void NoteArguments(int argc, const char* const* argv);
 
  protected:
   // Hooks a tool overrides; the defaults print nothing and accept.
@@ -64,5 +67,8 @@ class CDovrel {
   TextPairs m_obligatory;  // (name, description), registration order
   TextPairs m_defaults;    // (name, default value), registration order
   std::vector<std::string> m_wrong;  // rejected arguments, command-line order
+  std::map<std::string, std::string> m_wrongHints;  // rejected argument -> hint after it
+  int m_argc = 0;                         // as noted by NoteArguments
+  const char* const* m_argv = nullptr;
   platform::ConsoleHandle m_console;
 };

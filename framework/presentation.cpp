@@ -36,6 +36,12 @@ void CDovrel::PrintHelp() {
 
 void CDovrel::ReportWrongParameters() {
   for (const std::string& argument : m_wrong) {
-    printf("%%Wrong parameter (will be ignored): %s\n", argument.c_str());
+    const auto hint = m_wrongHints.find(argument);
+    if (hint == m_wrongHints.end()) {
+      printf("%%Wrong parameter (will be ignored): %s\n", argument.c_str());
+    } else {
+      printf("%%Wrong parameter (will be ignored): %s (%s)\n", argument.c_str(),
+             hint->second.c_str());
+    }
   }
 }

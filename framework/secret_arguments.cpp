@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/detached_values.h"
+
 #include "platform/process.h"
 #include "platform/secure_memory.h"
 
@@ -34,6 +36,17 @@ CSecretArguments::CSecretArguments(int argc, char** argv, const char* const* sec
   for (int index = 1; index < argc; ++index) {
     char* value = SecretValue(argv[index], secret_names);
     if (value != nullptr) platform::HideArgumentText(value, std::strlen(value));
+  }
+  // "-c public": the value typed after a blank is as secret as "-c:public".
+  const auto is_secret = [secret_names](const std::string& name) {
+    for (const char* const* secret = secret_names; *secret != nullptr; ++secret) {
+      if (name == *secret) return true;
+    }
+    return false;
+  };
+  for (const DetachedValue& detached : FindDetachedValues(argc, argv, is_secret)) {
+    char* value = argv[detached.value_index];
+    platform::HideArgumentText(value, std::strlen(value));
   }
 }
 

@@ -11,7 +11,9 @@ class CSecretArguments {
  public:
   // `secret_names`: lower-case option names whose values are secret, ending
   // with nullptr. An argument is one of them as the parser reads it: a "-" or
-  // "/", the name in any case, ":" and the value.
+  // "/", the name in any case, ":" and the value. Written without ":" and
+  // followed by an argument that is no option ("-c public"), that next
+  // argument is taken for its value and hidden too.
   CSecretArguments(int argc, char** argv, const char* const* secret_names);
   ~CSecretArguments();
   CSecretArguments(const CSecretArguments&) = delete;

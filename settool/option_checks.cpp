@@ -16,35 +16,11 @@ struct OptionCheck {
   OptionHandler handler;
 };
 
-struct Keyword {
-  const char* text;
-  int32_t code;
-};
+using varpoke_options::FindKeyword;
+using varpoke_options::ListOf;
 
 bool Reject(const char* message) {
   fputs(message, stdout);
-  return false;
-}
-
-bool EqualsIgnoringCase(const std::string& text, const char* keyword) {
-  if (text.size() != strlen(keyword)) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != keyword[i]) return false;
-  }
-  return true;
-}
-
-// The code of the first keyword that the text matches, ignoring case.
-template <size_t N>
-bool FindKeyword(const Keyword (&keywords)[N], const std::string& text, int32_t& code) {
-  for (const Keyword& keyword : keywords) {
-    if (EqualsIgnoringCase(text, keyword.text)) {
-      code = keyword.code;
-      return true;
-    }
-  }
   return false;
 }
 
@@ -98,41 +74,31 @@ bool CheckTimeout(SetSettings& settings, const std::string& value) {
 }
 
 bool CheckVersion(SetSettings& settings, const std::string& value) {
-  static constexpr Keyword kVersions[] = {
-      {"1", version1}, {"2", version2c}, {"2c", version2c}, {"2C", version2c}, {"3", version3}};
-  for (const Keyword& version : kVersions) {
-    if (value == version.text) {
-      settings.m_snmpVersion = version.code;
-      return true;
-    }
+  if (FindKeyword(ListOf(varpoke_options::kVersionKeywords), value, settings.m_snmpVersion)) {
+    return true;
   }
   return Reject("%Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3.\n");
 }
 
 bool CheckAuthProtocol(SetSettings& settings, const std::string& value) {
-  static constexpr Keyword kProtocols[] = {
-      {"md5", snmp::kAuthMd5},       {"sha", snmp::kAuthSha},       {"sha224", snmp::kAuthSha224},
-      {"sha256", snmp::kAuthSha256}, {"sha384", snmp::kAuthSha384}, {"sha512", snmp::kAuthSha512}};
-  if (FindKeyword(kProtocols, value, settings.m_authProtocol)) return true;
+  if (FindKeyword(ListOf(varpoke_options::kAuthKeywords), value, settings.m_authProtocol)) {
+    return true;
+  }
   return Reject("%Invalid parameter: authentication protocol (-ap). Possible: MD5 or SHA.\n");
 }
 
 bool CheckPrivProtocol(SetSettings& settings, const std::string& value) {
-  static constexpr Keyword kProtocols[] = {
-      {"des", snmp::kPrivDes},       {"idea", snmp::kPrivIdea},     {"aes128", snmp::kPrivAes128},
-      {"aes192", snmp::kPrivAes192}, {"aes256", snmp::kPrivAes256}, {"3des", snmp::kPriv3Des},
-      {"aes192c", snmp::kPrivAes192Reeder}, {"aes256c", snmp::kPrivAes256Reeder}};
-  if (FindKeyword(kProtocols, value, settings.m_privProtocol)) return true;
+  if (FindKeyword(ListOf(varpoke_options::kPrivKeywords), value, settings.m_privProtocol)) {
+    return true;
+  }
   return Reject(
       "%Invalid parameter: privacy protocol (-pp). Possible: DES, IDEA, AES128, AES192, or "
       "AES256.\n");
 }
 
 bool CheckValueType(SetSettings& settings, const std::string& value) {
-  static constexpr Keyword kTypes[] = {{"str", kValueStr}, {"int", kValueInt}, {"uint", kValueUint},
-                                       {"oid", kValueOid}, {"hex", kValueHex}, {"ip", kValueIp}};
   int32_t code = kValueStr;
-  if (!FindKeyword(kTypes, value, code)) {
+  if (!FindKeyword(ListOf(varpoke_options::kTypeKeywords), value, code)) {
     return Reject("%Invalid parameter: variable type (-tp). Possible: int,uint,str,hex,oid,ip\n");
   }
   settings.m_valueType = static_cast<ValueType>(code);

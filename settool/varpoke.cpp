@@ -7,18 +7,6 @@
 
 namespace {
 
-struct OptionRegistration {
-  const char* name;
-  bool takes_value;
-};
-
-// Registration order; the parser looks them up by name.
-constexpr OptionRegistration kOptions[] = {
-    {"q", false},  {"r", true},  {"p", true},  {"t", true},   {"v", true},   {"c", true},
-    {"sn", true},  {"ap", true}, {"aw", true}, {"pp", true},  {"pw", true},  {"ei", true},
-    {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true},
-};
-
 // Reported in this order when missing.
 constexpr const char* kObligatory[][2] = {
     {"r", "Name or address of remote host"},
@@ -42,11 +30,11 @@ CVarpoke::~CVarpoke() {
 }
 
 void CVarpoke::DefineParameters() {
-  for (const OptionRegistration& option : kOptions) m_known[option.name] = option.takes_value;
+  for (const varpoke_options::Option& option : varpoke_options::kOptions) {
+    m_known[option.name] = option.placeholder != nullptr;
+  }
   for (const auto& entry : kObligatory) m_obligatory.emplace_back(entry[0], entry[1]);
 }
-
-bool CVarpoke::PreCheck() { return true; }
 
 // Security asked for must not be dropped silently: privacy and authentication
 // only exist in version 3, and privacy needs authentication.

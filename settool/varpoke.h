@@ -5,19 +5,11 @@
 #include <string>
 
 #include "framework/dovrel.h"
+#include "settool/option_table.h"
+#include "settool/value_type.h"
 #include "snmp/snmp.h"
 
 class Snmp;
-
-// How the value text becomes the SNMP value sent (-tp).
-enum ValueType : int32_t {
-  kValueStr = 0,   // the text's bytes, OCTET STRING
-  kValueHex = 1,   // bytes written in hexadecimal, OCTET STRING
-  kValueInt = 2,   // signed 32-bit INTEGER
-  kValueUint = 3,  // Unsigned32
-  kValueOid = 4,   // OBJECT IDENTIFIER
-  kValueIp = 5,    // IpAddress
-};
 
 // Everything the command line says about the SET to make. The initial values
 // are the tool's defaults; each accepted option overwrites its field(s).
@@ -52,13 +44,14 @@ class CVarpoke : public CDovrel {
 
   // Options whose values are secrets (null-terminated): the community and
   // the two passwords.
-  static constexpr const char* kSecretOptions[] = {"c", "aw", "pw", nullptr};
+  static constexpr auto kSecretOptions = varpoke_options::SecretNames();
 
  protected:
   void PrintDescription() override;
   void PrintUsage() override;
   void PrintExamples() override;
   void DefineParameters() override;
+  void OnParametersParsed() override;
   bool PreCheck() override;
   bool PostCheck() override;
   bool CheckParameter(const std::string& name, const std::string& value) override;
@@ -69,4 +62,10 @@ class CVarpoke : public CDovrel {
   int ExchangeSet(Snmp& snmp);
 
   SetSettings m_settings;
+  void DropWrongArgument(const std::string& text);
+
+  // A secret option typed with a blank before its value ("-c public"), and
+  // how it was typed; the run is refused before anything is sent.
+  const varpoke_options::Option* m_detachedSecret = nullptr;
+  std::string m_detachedSecretTyped;
 };

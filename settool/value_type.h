@@ -1,0 +1,13 @@
+// How the value text becomes the SNMP value sent (-tp).
+#pragma once
+
+#include <cstdint>
+
+enum ValueType : int32_t {
+  kValueStr = 0,   // the text's bytes, OCTET STRING
+  kValueHex = 1,   // bytes written in hexadecimal, OCTET STRING
+  kValueInt = 2,   // signed 32-bit INTEGER
+  kValueUint = 3,  // Unsigned32
+  kValueOid = 4,   // OBJECT IDENTIFIER
+  kValueIp = 5,    // IpAddress
+};
