@@ -30,4 +30,19 @@ TEST(SecretArguments, TheToolReadsEverythingOthersSeeNoSecret) {
   for (size_t i : {0, 4, 5, 6, 7, 8}) EXPECT_EQ(shown(i), original[i]) << i;
 }
 
+// "-c public": the argument after a bare secret option is its value and is
+// hidden too, unless it is an option itself.
+TEST(SecretArguments, HidesAValueTypedAfterABlank) {
+  std::vector<std::string> texts = {"varpoke", "-c", "community", "-aw", "-q", "/PW",
+                                    "priv words", "-o", ".1.3", "-C:"};
+  const std::vector<std::string> original = texts;
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(&text[0]);
+  const CSecretArguments arguments(static_cast<int>(argv.size()), argv.data(), kSecrets);
+
+  for (size_t i = 0; i < original.size(); ++i) EXPECT_EQ(arguments.argv()[i], original[i]) << i;
+  for (size_t i : {2, 6}) EXPECT_EQ(std::string(argv[i]), "") << i;
+  for (size_t i : {0, 1, 3, 4, 5, 7, 8, 9}) EXPECT_EQ(std::string(argv[i]), original[i]) << i;
+}
+
 }  // namespace
