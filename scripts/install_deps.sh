@@ -4,7 +4,8 @@
 #   scripts/install_deps.sh [demo|test|package|windows]     (default: test)
 #
 # Only what is missing is installed. As root it runs apt-get itself; as any
-# other user it prints the one apt-get line needed and fails.
+# other user it prints one command line to paste - through sudo where sudo is
+# installed, else through su -c - and fails.
 set -euo pipefail
 
 demo_packages=(g++ cmake nettle-dev libgtest-dev googletest snmpd snmp)
@@ -46,6 +47,28 @@ install_quietly() {
   return "$status"
 }
 
+# wine32 is an i386 package: the machine must accept that architecture.
+needs_i386() {
+  [[ " $* " == *" wine32 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386
+}
+
+# The command line that installs the packages, as a user without root pastes
+# it: the i386 architecture where needed, the package lists, the install.
+as_root() {
+  local steps=()
+  if needs_i386 "$@"; then steps+=("dpkg --add-architecture i386"); fi
+  steps+=("apt-get update" "apt-get install -y $*")
+  if command -v sudo >/dev/null 2>&1; then
+    local line="" step
+    for step in "${steps[@]}"; do line+="${line:+ && }sudo $step"; done
+    echo "$line"
+  else
+    local joined="" step
+    for step in "${steps[@]}"; do joined+="${joined:+ && }$step"; done
+    echo "su -c '$joined'"
+  fi
+}
+
 main() {
   local set=${1:-test} packages
   case $set in
@@ -61,16 +84,16 @@ main() {
     return 0
   fi
   if ((EUID != 0)); then
-    echo "Missing packages. Install them with:"
-    echo "  sudo apt-get install -y ${missing[*]}"
+    echo "Missing packages: ${missing[*]}"
+    echo "Install them with:"
+    echo "  $(as_root "${missing[@]}")"
+    if [[ " ${missing[*]} " == *" snmpd "* ]]; then
+      echo "(that starts the machine's own snmpd service; run this script as root instead to keep it stopped)"
+    fi
     return 1
   fi
   echo "Installing: ${missing[*]}"
-  # wine32 is an i386 package: the machine must accept that architecture.
-  if [[ " ${missing[*]} " == *" wine32 "* ]] &&
-    ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
-  fi
+  if needs_i386 "${missing[@]}"; then dpkg --add-architecture i386; fi
   install_quietly "${missing[@]}"
 }
 
