@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/detached_values.h"
 #include "fuzz_support.h"
 #include "outcome_check.h"
 #include "settool/varpoke.h"
@@ -46,6 +47,22 @@ class CheckedVarpoke : public CVarpoke {
     }
     require(m_parsed.size() + m_wrong.size() <= arguments.size(),
             "each argument is parsed or rejected at most once");
+  }
+
+  // A secret typed after a blank ("-c public") is never listed as wrong and
+  // the run never gets to Execute.
+  void check_detached_secrets(const std::vector<const char*>& argv) const {
+    const auto secret = [](const std::string& name) {
+      const varpoke_options::Option* option = varpoke_options::FindOption(name);
+      return option != nullptr && option->secret;
+    };
+    for (const DetachedValue& detached :
+         FindDetachedValues(static_cast<int>(argv.size()), argv.data(), secret)) {
+      require(!executed, "a secret typed after a blank stops the run");
+      for (const std::string& wrong : m_wrong) {
+        require(wrong != argv[detached.value_index], "a secret typed after a blank is not shown");
+      }
+    }
   }
 
  protected:
@@ -101,9 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
 
   CheckedVarpoke tool;
+  tool.NoteArguments(static_cast<int>(argv.size()), argv.data());
   const int result = tool.Run(static_cast<int>(argv.size()), argv.data());
   require(result == 0 || result == 1, "a run without Execute's work ends with 0 or 1");
   require(!tool.executed || result == 0, "Execute's result is the run's");
   tool.check_parse_results(arguments);
+  tool.check_detached_secrets(argv);
   return 0;
 }
