@@ -7,6 +7,12 @@
 // says which document still lacks it.
 #include <gtest/gtest.h>
 
+// GCC 12 warns, wrongly, of an uninitialised std::function inside <regex>
+// when building with the sanitizers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
