@@ -76,7 +76,7 @@ check_completion() {
       echo "$line => ${COMPREPLY[*]}"
     done' _ "$1" 2>&1)
   local expected="varpoke -pp:aes2 => AES256 AES256C
-varpoke -v: => 1 2c 3
+varpoke -v: => 1 2 2c 3
 varpoke -a => -ap: -aw:"
   if [[ $offered != "$expected" ]]; then
     echo "bash completion offers:"$'\n'"$offered"
