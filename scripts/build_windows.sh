@@ -33,18 +33,8 @@ dist=${VARPOKE_DIST:-$root/dist}
 nettle_dir=${VARPOKE_NETTLE_DIR:-$out/nettle}
 with_tests=${VARPOKE_WINDOWS_TESTS:-ON}
 version=$(sed -n 's/^project(varpoke VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-
-# source_date_epoch: the time the release files carry.
-source_date_epoch() {
-  if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
-    echo "$SOURCE_DATE_EPOCH"
-  elif git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
-    git -C "$root" log -1 --format=%ct
-  else
-    echo "no SOURCE_DATE_EPOCH and no git checkout to take the commit time from" >&2
-    return 1
-  fi
-}
+# shellcheck source=lib/source_date_epoch.sh
+source "$root/scripts/lib/source_date_epoch.sh"
 
 # build_target ARCH: build-windows/<triplet>/Varpoke.exe (and its tests).
 build_target() {
@@ -136,8 +126,8 @@ main() {
   for arch in "${arches[@]}"; do
     case $arch in i686 | x86_64) ;; *) echo "unknown target: $arch" >&2; return 2 ;; esac
   done
-  epoch=$(source_date_epoch)
-  export SOURCE_DATE_EPOCH=$epoch
+  export_source_date_epoch "$root"
+  epoch=$SOURCE_DATE_EPOCH
   if ! signing_wanted; then
     echo "unsigned build: VARPOKE_SIGN_CERT and VARPOKE_SIGN_KEY are not set"
   fi

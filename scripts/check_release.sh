@@ -117,6 +117,7 @@ check_signing() {
       WINEPREFIX="$root/build-windows/wineprefix" WINEDEBUG=-all \
       ctest -L wine --output-on-failure -j"$jobs" --timeout 600) || status=1
   done
+  WINEPREFIX="$root/build-windows/wineprefix" wineserver -k 2>/dev/null || true
   (cd "$signed_dist" && sha256sum --check --strict --quiet SHA256SUMS) ||
     { fail "the signed build's SHA256SUMS does not match"; return 1; }
   return "$status"
@@ -183,8 +184,11 @@ check_reproducible() {
   echo "    both builds here are unsigned."
   local first="$base/one" second="$base/another-folder/tree"
   copy_tree "$first" && copy_tree "$second"
+  # The second as another checkout would be: its files of today, made
+  # with another umask.
+  find "$second" -exec touch {} +
   build_release "$first" || return 1
-  build_release "$second" || return 1
+  (umask 0027 && build_release "$second") || return 1
 
   local status=0 file one other
   while read -r file; do
