@@ -42,7 +42,7 @@ without_note() {
 
 # plain: Markdown to plain text. A table row becomes its first cell at two
 # blanks, the other cells wrapped below it at six ("Header: cell" for a
-# third column); code spans and bold lose their marks.
+# third column); code spans and bold lose their marks; code fences go.
 plain() {
   awk '
     function strip(text) {
@@ -82,11 +82,12 @@ plain() {
     }
     { in_table = 0 }
     /^```/ { next }
-    { print strip_keep_indent($0) }
-    function strip_keep_indent(text,    lead) {
-      match(text, /^ */)
-      lead = substr(text, 1, RLENGTH)
-      return lead strip(text)
+    # Other lines keep their indent; one made too long is wrapped at it.
+    {
+      match($0, /^ */)
+      lead = substr($0, 1, RLENGTH)
+      text = lead strip($0)
+      if (length(text) > 76) wrap(strip($0), lead); else print text
     }' | cat -s
 }
 
