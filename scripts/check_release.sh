@@ -22,6 +22,14 @@ zips=("varpoke-$version-win32.zip" "varpoke-$version-win64.zip")
 
 fail() { echo "FAILED: $*"; return 1; }
 
+# require TOOL...: each is installed, or the stage fails saying which is not.
+require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install_deps.sh test installs it)" || return 1
+  done
+}
+
 # --- files ----------------------------------------------------------------
 
 # crlf_only FILE: every line of it ends in CR LF.
@@ -208,8 +216,8 @@ check_reproducible() {
 }
 
 case ${1:-} in
-  files) check_files ;;
-  signing) check_signing ;;
-  reproducible) check_reproducible ;;
+  files) require unzip sha256sum && check_files ;;
+  signing) require openssl osslsigncode unzip wine && check_signing ;;
+  reproducible) require git tar cmp unzip dpkg-deb && check_reproducible ;;
   *) echo "usage: $0 files|signing|reproducible" >&2; exit 2 ;;
 esac
