@@ -10,7 +10,8 @@
 #                                          self-signed certificate verifies, and
 #                                          the Wine tests pass on the signed exes
 #   scripts/check_release.sh reproducible  the tree built twice in two folders
-#                                          gives the same zips and .deb
+#                                          gives the same zips and .deb, and
+#                                          the same as those tested here
 #
 # Each fails with a line saying what is wrong; none skips.
 set -euo pipefail
@@ -207,6 +208,18 @@ check_reproducible() {
     else
       echo "DIFFERENT: $file ($one / ${other:-missing})"
       explain_difference "$first" "$second" "$file"
+      status=1
+    fi
+  done < <(release_files "$first")
+  # The files the earlier stages tested, where this tree has them, are these too.
+  while read -r file; do
+    if [[ ! -f $root/$file ]]; then
+      echo "not built in this tree, so not compared with it: $file"
+    elif cmp -s "$root/$file" "$first/$file"; then
+      echo "the tested $file is the same"
+    else
+      echo "DIFFERENT: the tested $file and the one built in $first"
+      explain_difference "$root" "$first" "$file"
       status=1
     fi
   done < <(release_files "$first")
