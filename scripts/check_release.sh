@@ -139,7 +139,7 @@ check_signing() {
 copy_tree() {
   rm -rf "$1" && mkdir -p "$1"
   (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 -r -I{} sh -c '[ -e "$1" ] && printf "%s\0" "$1"' _ {} |
+    while IFS= read -r -d '' file; do if [[ -e $file ]]; then printf '%s\0' "$file"; fi; done |
     tar --null -T - -cf -) | tar -xf - -C "$1"
 }
 
@@ -218,7 +218,8 @@ check_reproducible() {
     elif cmp -s "$root/$file" "$first/$file"; then
       echo "the tested $file is the same"
     else
-      echo "DIFFERENT: the tested $file and the one built in $first"
+      echo "DIFFERENT: the tested $file and the one built in $first" \
+        "(built from another commit or tree? scripts/test.sh builds all from one)"
       explain_difference "$root" "$first" "$file"
       status=1
     fi

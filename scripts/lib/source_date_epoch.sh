@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that make release files. Exports SOURCE_DATE_EPOCH,
 # the time every file of a release carries: as given, or else the time of
 # the checked-out commit, so that two builds of one commit are identical.

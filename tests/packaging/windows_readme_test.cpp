@@ -39,7 +39,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The lines under a heading of README.txt (a line underlined with at least
 // three dashes) up to the next heading.
-std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& heading) {
+std::vector<std::string> Section(const std::vector<std::string>& lines,
+                                 const std::string& heading) {
   std::vector<std::string> section;
   bool inside = false;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -59,7 +60,8 @@ std::vector<std::string> Section(const std::vector<std::string>& lines, const st
 // indent is exactly `indent` blanks and the rest is empty (README.txt) or
 // starts with a blank (the help); "" for any other line.
 std::string OptionName(const std::string& line, size_t indent, bool rest_allowed) {
-  if (line.size() <= indent + 1 || line.find_first_not_of(' ') != indent || line[indent] != '-') return "";
+  if (line.size() <= indent + 1 || line.find_first_not_of(' ') != indent || line[indent] != '-')
+    return "";
   size_t end = indent + 1;
   while (end < line.size() && IsLetter(line[end])) ++end;
   const std::string name = line.substr(indent + 1, end - indent - 1);
@@ -69,7 +71,8 @@ std::string OptionName(const std::string& line, size_t indent, bool rest_allowed
   return rest_allowed && line[end] == ' ' ? name : "";
 }
 
-std::set<std::string> OptionNames(const std::vector<std::string>& lines, size_t indent, bool rest_allowed) {
+std::set<std::string> OptionNames(const std::vector<std::string>& lines, size_t indent,
+                                  bool rest_allowed) {
   std::set<std::string> names;
   for (const std::string& line : lines) {
     const std::string name = OptionName(line, indent, rest_allowed);
@@ -158,7 +161,8 @@ TEST_F(WindowsReadme, ListsEveryOptionTheProgramRegistersAndItsHelpNames) {
   const std::vector<std::string> options = Section(lines_, "OPTIONS");
   const std::set<std::string> in_readme = OptionNames(options, 2, false);
 
-  EXPECT_EQ(in_readme, registered) << "README.txt's options differ from those the program registers";
+  EXPECT_EQ(in_readme, registered)
+      << "README.txt's options differ from those the program registers";
   EXPECT_EQ(in_readme, in_help) << "README.txt's options differ from those the help names";
 }
 
