@@ -16,9 +16,10 @@ test_packages=("${demo_packages[@]}" python3-pysnmp4 hyperfine clang libclang-rt
 package_packages=("${demo_packages[@]}" dpkg-dev lintian groff-base man-db)
 # The Windows build: the cross compilers, what Nettle's build needs, the
 # tools that fetch its source, zip for the release, and Wine (32-bit too) to
-# run the result.
+# run the result; Authenticode signing, and what makes the throwaway test
+# certificate and reads the exes' version resource back.
 windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix m4 make
-  dpkg-dev xz-utils zip unzip wine wine32 wine64)
+  dpkg-dev xz-utils zip unzip wine wine32 wine64 osslsigncode openssl python3-pefile)
 
 missing_packages() {
   local package

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of varpoke: a Release build in build-package/
 # and `cpack -G DEB` there, which writes build-package/varpoke_<version>-1_<arch>.deb.
+# Two builds of one commit give the same package: its files carry the
+# commit's time (SOURCE_DATE_EPOCH, when not given), the binary no build path.
 #
 #   scripts/package.sh            build the package, print its path
 #   scripts/package.sh --check    also unpack it into a scratch root, run the
@@ -14,9 +16,15 @@ build="$root/build-package"
 jobs=$(nproc 2>/dev/null || echo 2)
 # shellcheck source=lib/throwaway_snmpd.sh
 source "$root/scripts/lib/throwaway_snmpd.sh"
+# shellcheck source=lib/source_date_epoch.sh
+source "$root/scripts/lib/source_date_epoch.sh"
 
 build_package() {
   "$root/scripts/install_deps.sh" package
+  # The package's file times (CPack reads it): those of the commit.
+  export_source_date_epoch "$root"
+  # The modes in the package are those Debian wants, whatever the caller's umask.
+  umask 0022
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVARPOKE_TESTS=OFF \
     -DVARPOKE_DEBIAN_PACKAGE=ON >/dev/null
   cmake --build "$build" -j"$jobs"

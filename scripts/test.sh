@@ -5,7 +5,9 @@
 # time (build-fuzz/) and runs the end-to-end tests with varpoke under
 # Valgrind's memcheck (build-valgrind/); builds and checks the Debian
 # package; cross-builds the Windows program and runs its tests under Wine
-# (build-windows/). Exits non-zero when anything fails.
+# (build-windows/); checks the release files, signs them with a throwaway
+# certificate and builds the release twice to compare (build-reproducible/).
+# Exits non-zero when anything fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -137,6 +139,21 @@ run_tests_under_valgrind() {
   return "$status"
 }
 
+# --- the release: what ships beside the program, its signature, and the
+# release built twice in two folders (scripts/check_release.sh) -----------
+release_stages() {
+  if [[ " ${failures[*]} " =~ " windows " || " ${failures[*]} " =~ " release build " ]]; then
+    failures+=("release checks (need the windows stage)")
+    return
+  fi
+  stage "release files: the zips' README.txt, CR LF, dist/SHA256SUMS"
+  check "release files" "$root/scripts/check_release.sh" files
+  stage "signing: the unsigned build's line, a throwaway certificate, the Wine tests on the signed exes"
+  check "signing" "$root/scripts/check_release.sh" signing
+  stage "reproducible: the zips and the .deb built in two folders, compared"
+  check "reproducible" "$root/scripts/check_release.sh" reproducible
+}
+
 main() {
   install_dependencies
 
@@ -170,6 +187,7 @@ main() {
   else
     check "windows" "$root/scripts/test_windows.sh"
   fi
+  release_stages
 
   stage "summary"
   if ((${#failures[@]} > 0)); then

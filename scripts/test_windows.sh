@@ -30,7 +30,7 @@ wine_can_run() {
   fi
 }
 
-# unpack ARCH BITS: the Varpoke.exe of the release zip, in build-windows/unzipped-winBITS.
+# unpacked_program BITS: the Varpoke.exe of the release zip, in build-windows/unzipped-winBITS.
 unpacked_program() {
   local bits=$1 version zip dir
   version=$(sed -n 's/^project(varpoke VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -38,7 +38,7 @@ unpacked_program() {
   dir="$out/unzipped-win$bits"
   rm -rf "$dir" && mkdir -p "$dir"
   (cd "$dir" && unzip -q "$zip")
-  echo "$dir/varpoke-$version-win$bits/Varpoke.exe"
+  echo "$dir/Varpoke.exe"
 }
 
 main() {
