@@ -2,7 +2,9 @@
 // the user's passwords into keys while the discovery travels
 // (user_key_source.h); many exchanges with one password may share keys
 // derived once: the password turned into Ku once per protocol and password,
-// localised per engine ID (RFC 3414 A.2), behind this same interface.
+// localised per engine ID (RFC 3414 A.2), behind this same interface - a
+// UsmUser per distinct protocols and passwords does just that, and
+// UserKeySource over it serves each exchange.
 #pragma once
 
 #include "snmp/usm/usm_user.h"

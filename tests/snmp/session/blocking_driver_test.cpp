@@ -1,5 +1,6 @@
-// The blocking driver over a channel played by the test: what it sends,
-// what it hands to the exchange, and how the channel's failures end it.
+// The blocking driver over a channel played by the test - what it sends,
+// what it hands to the exchange, how the channel's failures end it - and
+// over a real socket to a peer on loopback.
 #include "snmp/session/blocking_driver.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,16 @@
 #include <vector>
 
 #include "snmp/codec/pdu_codec.h"
+#include "snmp/message/engine_table.h"
 #include "snmp/session/community_exchange.h"
+#include "snmp/session/key_source.h"
+#include "snmp/session/v3_exchange.h"
 #include "snmp/session/target.h"
 #include "snmp/status.h"
+#include "snmp/transport/udp_transport.h"
 #include "snmp/value/smi.h"
+#include "support/loopback_peer.h"
+#include "support/v3_agent_side.h"
 
 namespace {
 
@@ -107,6 +114,65 @@ TEST(BlockingDriver, RunsTheExchangeOverTheChannel) {
     EXPECT_EQ(channel.sent.size(), c.sends);
     EXPECT_EQ(exchange.pdu().get_type(), c.status == 0 ? pdu_type::kResponse : pdu_type::kSet);
   }
+}
+
+// Over a real socket: discovery, a request the agent never sees, its retry
+// after the time-out, and the answer to the retry.
+TEST(BlockingDriver, RetriesAV3RequestAfterTheTimeoutOverASocket) {
+  engine_test::LoopbackPeer peer;
+  ASSERT_TRUE(peer.ok());
+  const auto keys = engine_test::fixed_keys(snmp::kAuthSha, snmp::kPrivAes128);
+  peer.serve(3, [&](engine_test::LoopbackPeer& p, const Datagram& datagram, int index) {
+    if (index == 1) return;  // lost on the way
+    const engine_test::ReadRequest read = engine_test::read_request(datagram, keys.get());
+    engine_test::AgentMessage a;
+    a.msg_id = read.message.header.msg_id;
+    a.request_id = read.scoped.pdu.get_request_id();
+    a.keys = keys.get();
+    if (index == 0) {
+      a.pdu_type = pdu_type::kReport;
+      a.user_name = "";
+      a.bindings = {engine_test::counter("1.3.6.1.6.3.15.1.1.4.0", 1)};
+    } else {
+      a.flags = snmp::msg_flags::kAuth | snmp::msg_flags::kPriv;
+      a.bindings = {engine_test::binding("1.3.6.1.2.1.1.5.0", "answered")};
+    }
+    p.send(engine_test::encode(a));
+  });
+  snmp::UdpTransport transport;
+  ASSERT_EQ(transport.open(false, 0), 0);
+  snmp::EngineTable engines;
+  snmp::GivenKeys given(*keys);
+  snmp::V3Setup setup;
+  const auto timeout = std::chrono::milliseconds(200);
+  setup.timing = {peer.address(), timeout, 1};
+  setup.user_name = "tester";
+  setup.level = snmp::kAuthPriv;
+  setup.engines = &engines;
+  setup.next_salt = [] {
+    static uint64_t salt = 0;
+    return ++salt;
+  };
+  setup.keys = &given;
+  Pdu request;
+  request += engine_test::binding("1.3.6.1.2.1.1.5.0", "sent");
+  request.set_type(pdu_type::kSet);
+  request.set_security_level(snmp::kAuthPriv);
+  snmp::V3Exchange exchange(setup, request);
+  std::vector<uint8_t> buffer(1500);
+  const auto start = snmp::Clock::now();
+  EXPECT_EQ(snmp::run_blocking(exchange, transport, buffer), 0);
+  EXPECT_GE(snmp::Clock::now() - start, timeout);
+  peer.join();
+  EXPECT_EQ(exchange.transmissions(), 3);
+  Vb vb;
+  ASSERT_TRUE(exchange.pdu().get_vb(vb, 0));
+  EXPECT_EQ(vb.get_printable_value(), "answered");
+  ASSERT_EQ(peer.requests().size(), 3u);
+  const auto lost = engine_test::read_request(peer.requests()[1], keys.get());
+  const auto retry = engine_test::read_request(peer.requests()[2], keys.get());
+  EXPECT_NE(lost.message.header.msg_id, retry.message.header.msg_id);
+  EXPECT_EQ(lost.scoped.pdu.get_request_id(), retry.scoped.pdu.get_request_id());
 }
 
 }  // namespace
