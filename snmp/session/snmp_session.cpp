@@ -3,13 +3,10 @@
 #include "platform/secure_memory.h"
 #include "platform/socket_layer.h"
 
-#include "snmp/message/answer.h"
-#include "snmp/message/community_request.h"
-#include "snmp/transport/exchange.h"
-#include "snmp/crypto/random.h"
+#include "snmp/session/blocking_driver.h"
+#include "snmp/session/community_exchange.h"
 #include "snmp/value/smi.h"
 #include "snmp/status.h"
-#include "snmp/message/v3_message.h"
 #include "snmp/session/v3_session.h"
 
 namespace {
@@ -25,10 +22,7 @@ Snmp::Snmp(int& status, uint16_t port, bool ipv6) {
   status = m_socket_error == 0 ? snmp_status::kSessionOk : snmp_status::kSessionSocketFailed;
 }
 
-Snmp::~Snmp() {
-  platform::SecureZero(m_message.data(), m_message.size());
-  platform::SecureZero(m_receive_buffer.data(), m_receive_buffer.size());
-}
+Snmp::~Snmp() { platform::SecureZero(m_receive_buffer.data(), m_receive_buffer.size()); }
 
 // The socket layer counts its start-ups: the engine takes its own share,
 // beside the one of the run around it.
@@ -62,24 +56,14 @@ int Snmp::request(uint8_t type, Pdu& pdu, const SnmpTarget& target) {
 }
 
 int Snmp::request_community(uint8_t type, Pdu& pdu, const CTarget& target) {
-  snmp::CommunityRequest request;
-  request.version = target.get_version();
-  request.community =
+  snmp::CommunitySetup setup;
+  setup.timing = {target.get_address(), snmp::hundredths(target.get_timeout()), target.get_retry()};
+  setup.version = target.get_version();
+  setup.community =
       type == pdu_type::kSet ? target.get_writecommunity() : target.get_readcommunity();
-  if (!snmp::random_id(request.request_id)) return snmp_status::kNoRandomness;
   pdu.set_type(type);
-  if (!snmp::encode_community_request(request, pdu, m_message)) return snmp_status::kInvalidPdu;
-  if (m_message.size() > static_cast<size_t>(snmp::kMaxUdpMessageSize)) {
-    return snmp_status::kMessageTooBig;
-  }
-  Pdu answer;
-  auto match = [&](const uint8_t* data, size_t length, snmp::Clock::time_point) {
-    return snmp::match_community_response(request, data, length, answer);
-  };
-  snmp::Incoming outcome = snmp::Incoming::kDrop;
-  const int status = snmp::exchange(m_transport, m_receive_buffer, target.get_address(), m_message,
-                                    snmp::hundredths(target.get_timeout()), target.get_retry(),
-                                    match, outcome);
-  if (status != snmp_status::kSuccess) return status;
-  return snmp::take_answer(pdu, answer);
+  snmp::CommunityExchange exchange(setup, pdu);
+  const int status = snmp::run_blocking(exchange, m_transport, m_receive_buffer);
+  pdu = exchange.pdu();
+  return status;
 }

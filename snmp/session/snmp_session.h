@@ -15,7 +15,7 @@ class Snmp {
   // snmp_status::kSessionOk, or kSessionSocketFailed with the errno kept for
   // get_socket_error().
   Snmp(int& status, uint16_t port = 0, bool ipv6 = false);
-  ~Snmp();  // wipes the last message (a v1/v2c one holds the community)
+  ~Snmp();  // wipes the last datagram received
   Snmp(const Snmp&) = delete;
   Snmp& operator=(const Snmp&) = delete;
 
@@ -42,6 +42,5 @@ class Snmp {
 
   snmp::UdpTransport m_transport;
   std::vector<uint8_t> m_receive_buffer;
-  std::vector<uint8_t> m_message;
   int m_socket_error = 0;
 };
