@@ -119,8 +119,20 @@ start_fleet() {
   community=$(awk '$1 == "community" { print $2 }' "$work/ready")
   objects=$(awk '$1 == "objects" { print $2 }' "$work/ready")
   read -r _ user auth priv auth_password priv_password < <(grep -m1 '^user ' "$work/ready")
-  awk -v port="$port" '$1 == "agent" || $1 == "silent" { print $2 ":" port }' "$work/ready" \
-    >"$work/targets"
+  # The silent targets spread through the list, as dead devices are in a real one.
+  awk -v port="$port" '
+    $1 == "agent" { agents[n_agents++] = $2 }
+    $1 == "silent" { silent[n_silent++] = $2 }
+    END {
+      every = n_silent > 0 ? (n_agents + n_silent) / n_silent : 0
+      for (line = 0; a < n_agents || s < n_silent; ++line) {
+        if (s < n_silent && (a == n_agents || line >= (s + 1) * every - 1)) {
+          print silent[s++] ":" port
+        } else {
+          print agents[a++] ":" port
+        }
+      }
+    }' "$work/ready" >"$work/targets"
   awk '$1 == "agent" { print $2 }' "$work/ready" >"$work/agent_addresses"
   [[ $auth == SHA && $priv == AES ]] || { echo "the fleet's user is not SHA+AES" >&2; exit 1; }
 }
