@@ -18,7 +18,9 @@ namespace fleet {
 
 enum class SplitResult { kOk, kUnterminatedQuote };
 
-// The words of `line` in order, into `words` (emptied first).
+// The words of `line` in order, into `words` (whose old words are wiped and
+// dropped first). A line's words may hold passwords: the caller wipes them
+// (WipeText) when done; none is left behind in memory given back here.
 SplitResult SplitLineWords(std::string_view line, std::vector<std::string>& words);
 
 // A target line's words as an argument vector for the framework's parser:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "platform/socket_events.h"
@@ -30,6 +31,8 @@ struct Way {
   SendOutcome (*send)(UdpSocket&, const OutgoingDatagram*, size_t);
   size_t (*receive)(UdpSocket&, IncomingDatagram*, size_t);
 };
+
+void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
 
 const Way kWays[] = {
     {"batch", SendDatagrams, ReceiveDatagrams},
