@@ -144,22 +144,25 @@ start_fleet() {
 # setting VALUE on object 1.
 set_command() {
   local way=$1 version=$2 value=$3 object=$objects.1.0
-  local -a v2c_varpoke=(-v:2c -c:"$community")
-  local -a v3_varpoke=(-v:3 -sn:"$user" -ap:sha -aw:"$auth_password" -pp:aes128
-    -pw:"$priv_password")
-  local -a v2c_snmpset=(-v2c -c "$community")
-  local -a v3_snmpset=(-v3 -u "$user" -l authPriv -a SHA -A "$auth_password" -x AES
-    -X "$priv_password")
-  local -n varpoke_security=${version}_varpoke snmpset_security=${version}_snmpset
+  local -a varpoke_security snmpset_security
+  if [[ $version == v2c ]]; then
+    varpoke_security=(-v:2c -c:"$community")
+    snmpset_security=(-v2c -c "$community")
+  else
+    varpoke_security=(-v:3 -sn:"$user" -ap:sha -aw:"$auth_password" -pp:aes128
+      -pw:"$priv_password")
+    snmpset_security=(-v3 -u "$user" -l authPriv -a SHA -A "$auth_password" -x AES
+      -X "$priv_password")
+  fi
   case $way in
     xargs_varpoke)
-      command=(xargs -P"$jobs" -I{} "$varpoke" -q -r:{} -t:$timeout_s "${varpoke_security[@]}"
-        -o:"$object" -val:"$value") ;;
+      command=(xargs -P"$jobs" -I{} "$varpoke" -q -r:{} -t:"$timeout_s"
+        "${varpoke_security[@]}" -o:"$object" -val:"$value") ;;
     xargs_snmpset)
-      command=(xargs -P"$jobs" -I{} snmpset -t $timeout_s -r 0 "${snmpset_security[@]}"
+      command=(xargs -P"$jobs" -I{} snmpset -t "$timeout_s" -r 0 "${snmpset_security[@]}"
         udp:{} "$object" s "$value") ;;
     fleet_mode)
-      command=("$varpoke" -q -hosts:- -t:$timeout_s "${varpoke_security[@]}"
+      command=("$varpoke" -q -hosts:- -t:"$timeout_s" "${varpoke_security[@]}"
         -o:"$object" -val:"$value") ;;
   esac
 }
@@ -176,12 +179,12 @@ fleet_mode_ready() {
 read_back() {
   local value=$1 address held=0 count
   count=$(wc -l <"$work/agent_addresses")
-  for address in $(sed -n "1p;$(((count + 1) / 2))p;${count}p" "$work/agent_addresses"); do
+  while read -r address; do
     if snmpget -v2c -c "$community" -t 2 -r 1 -Ovq "udp:$address:$port" "$objects.1.0" \
-      2>/dev/null | grep -qxF "\"$value\""; then
+      2>/dev/null </dev/null | grep -qxF "\"$value\""; then
       held=$((held + 1))
     fi
-  done
+  done < <(sed -n "1p;$(((count + 1) / 2))p;${count}p" "$work/agent_addresses")
   echo "$held/3"
 }
 
