@@ -12,6 +12,9 @@ namespace platform {
 bool SystemFillRandom(void* buffer, size_t length);  // the system's random source
 int SystemStartSocketLayer();                         // 0, or the system's error code
 void SystemStopSocketLayer();
+// Whether this thread's last failed send failed only for want of room in a
+// non-blocking socket (it may go later), rather than for good.
+bool SystemSendWouldHaveWaited();
 
 // Shared: the user's wish for no colours - NO_COLOR set to anything
 // (no-color.org), or TERM=dumb.

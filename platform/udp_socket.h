@@ -27,6 +27,8 @@ class UdpSocket {
   void Close();
   bool IsOpen() const { return m_handle != kNoHandle; }
   uint16_t LocalPort() const;  // 0 when not open
+  // The system's handle, for the platform's own files (readiness, batches).
+  intptr_t NativeHandle() const { return m_handle; }
 
   // Sends one whole datagram; false when the socket refused it.
   bool SendTo(const Endpoint& to, const uint8_t* data, size_t length);

@@ -51,6 +51,14 @@ void UsmUser::derive_master_keys() {
   if (m_privacy != nullptr) m_privacy_ku = m_auth_ku;
 }
 
+void UsmUser::adopt_master_keys(const Bytes& auth_ku, const Bytes& privacy_ku) {
+  if (m_master_keys_derived) return;
+  m_master_keys_derived = true;
+  if (m_auth == nullptr) return;
+  m_auth_ku = auth_ku;
+  if (m_privacy != nullptr) m_privacy_ku = privacy_ku;
+}
+
 const LocalizedKeys& UsmUser::keys_for(const OctetStr& engine_id) {
   for (const auto& keys : m_localized) {
     if (keys->engine_id == engine_id) return *keys;

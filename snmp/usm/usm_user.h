@@ -49,6 +49,10 @@ class UsmUser {
   // at first use otherwise). Each takes milliseconds: a caller may run this
   // while it waits for the network.
   void derive_master_keys();
+  // Takes Ku of the auth and the privacy password from one who derived them
+  // already (a cache shared by many users with the same passwords) in place
+  // of derive_master_keys; the keys are copied. Ignored once Ku is there.
+  void adopt_master_keys(const Bytes& auth_ku, const Bytes& privacy_ku);
   // Whether that hashes two passwords (a privacy password unlike the auth one).
   bool hashes_two_passwords() const;
 
