@@ -16,8 +16,11 @@ struct OptionRegistration {
 constexpr OptionRegistration kOptions[] = {
     {"q", false},  {"r", true},  {"p", true},  {"t", true},   {"v", true},   {"c", true},
     {"sn", true},  {"ap", true}, {"aw", true}, {"pp", true},  {"pw", true},  {"ei", true},
-    {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true},
+    {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true},  {"vb", true},
 };
+
+// Every occurrence counts: one more binding each.
+constexpr const char* kRepeatable[] = {"vb"};
 
 // Reported in this order when missing.
 constexpr const char* kObligatory[][2] = {
@@ -44,6 +47,7 @@ CVarpoke::~CVarpoke() {
 void CVarpoke::DefineParameters() {
   for (const OptionRegistration& option : kOptions) m_known[option.name] = option.takes_value;
   for (const auto& entry : kObligatory) m_obligatory.emplace_back(entry[0], entry[1]);
+  for (const char* name : kRepeatable) m_repeatable.insert(name);
 }
 
 bool CVarpoke::PreCheck() { return true; }
