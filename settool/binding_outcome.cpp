@@ -13,14 +13,13 @@ bool IsErrorStatus(int status) {
 }
 
 void PrintFailedBinding(const Pdu& answer, const std::vector<Vb>& bindings) {
-  const int32_t index = answer.get_error_index();
-  const size_t count = bindings.size();
-  if (index < 1 || static_cast<size_t>(index) > count) {
-    printf("%%Failed binding: none named by the agent (error-index %d of %zu)\n",
-           static_cast<int>(index), count);
+  const int index = static_cast<int>(answer.get_error_index());
+  const int count = static_cast<int>(bindings.size());
+  if (index < 1 || index > count) {
+    printf("%%Failed binding: none named by the agent (error-index %d of %d)\n", index, count);
     return;
   }
-  printf("%%Failed binding: %d of %zu, OID=%s\n", static_cast<int>(index), count,
+  printf("%%Failed binding: %d of %d, OID=%s\n", index, count,
          bindings[static_cast<size_t>(index) - 1].get_printable_oid().c_str());
 }
 
