@@ -4,13 +4,13 @@
 _varpoke() {
   local line=${COMP_LINE:0:COMP_POINT}
   local current=${line##*[[:space:]]}
-  local options="-q -r: -p: -t: -v: -c: -ei: -sn: -ap: -aw: -pp: -pw: -ce: -cn: -o: -val: -tp: -? -h -H --help --version"
+  local options="-q -r: -p: -t: -v: -c: -ei: -sn: -ap: -aw: -pp: -pw: -ce: -cn: -o: -val: -tp: -vb: -? -h -H --help --version"
   local values=""
   case ${current,,} in
     -v:* | /v:*) values="1 2 2c 3" ;;
     -ap:* | /ap:*) values="MD5 SHA SHA224 SHA256 SHA384 SHA512" ;;
     -pp:* | /pp:*) values="DES 3DES IDEA AES128 AES192 AES256 AES192C AES256C" ;;
-    -tp:* | /tp:*) values="str hex int uint oid ip" ;;
+    -tp:* | /tp:*) values="str hex int uint oid ip ticks bits dec ip6" ;;
   esac
   COMPREPLY=()
   if [[ $current == *:* ]]; then

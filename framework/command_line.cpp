@@ -34,9 +34,9 @@ void CDovrel::ParseCommandLine(int argc, const char* const* argv) {
     const bool takes_value = known->second;
     const bool has_colon = colon != std::string::npos;
     if (!has_colon) {
-      m_parsed[name].clear();  // -name alone: the empty value, value or flag
+      StoreParsed(name, "");  // -name alone: the empty value, value or flag
     } else if (takes_value && colon + 1 < argument.size()) {
-      m_parsed[name] = argument.substr(colon + 1);
+      StoreParsed(name, argument.substr(colon + 1));
     } else {
       m_wrong.push_back(argument);  // "-name:" or a flag written with ":"
     }

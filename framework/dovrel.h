@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ class CDovrel {
   using ParameterMap = std::map<std::string, std::string>;  // name -> value text
   using KnownMap = std::map<std::string, bool>;             // name -> takes a value
   using TextPairs = std::vector<std::pair<std::string, std::string>>;
+  using RepeatedMap = std::map<std::string, std::vector<std::string>>;  // name -> every value
 
   CDovrel();
   virtual ~CDovrel();
@@ -41,12 +43,22 @@ class CDovrel {
   virtual bool PreCheck() { return true; }
   virtual bool PostCheck() { return true; }
   virtual bool CheckParameter(const std::string& name, const std::string& value) = 0;
+  // Every value of a repeatable parameter, in command-line order; called
+  // after the other checks, only for a parameter given at least once.
+  virtual bool CheckRepeatedParameter(const std::string& name,
+                                      const std::vector<std::string>& values);
   virtual int Execute() = 0;
 
   // Command line into m_parsed and m_wrong.
   void ParseCommandLine(int argc, const char* const* argv);
   // Defaults, missing obligatory parameters, then every check in name order.
   bool ValidateParameters();
+  // An accepted value: appended for a repeatable name, else the last one wins.
+  void StoreParsed(const std::string& name, const std::string& value);
+  // Whether the command line gave the parameter, repeatable or not.
+  bool IsGiven(const std::string& name) const;
+  // CheckRepeatedParameter for each repeatable parameter given, in name order.
+  bool CheckRepeatedParameters();
   // One error line: the message, and the system's text for a non-zero code.
   void ReportError(const char* message, int code);
 
@@ -64,6 +76,8 @@ class CDovrel {
   bool m_quiet = false;
   ParameterMap m_parsed;
   KnownMap m_known;
+  std::set<std::string> m_repeatable;  // names whose every occurrence is kept
+  RepeatedMap m_repeated;              // their values, command-line order
   TextPairs m_obligatory;  // (name, description), registration order
   TextPairs m_defaults;    // (name, default value), registration order
   std::vector<std::string> m_wrong;  // rejected arguments, command-line order

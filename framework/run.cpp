@@ -36,6 +36,9 @@ CDovrel::CDovrel() : m_console(platform::GetStandardOutput()) {}
 // know which of them are secrets.
 CDovrel::~CDovrel() {
   for (auto& parsed : m_parsed) WipeText(parsed.second);
+  for (auto& repeated : m_repeated) {
+    for (std::string& value : repeated.second) WipeText(value);
+  }
   for (std::string& argument : m_wrong) WipeText(argument);
   platform::FlushStandardOutput(m_console);
 }

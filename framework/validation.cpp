@@ -9,7 +9,7 @@ bool CDovrel::ValidateParameters() {
   }
   bool all_present = true;
   for (const auto& [name, description] : m_obligatory) {
-    if (m_parsed.count(name) != 0) continue;
+    if (IsGiven(name)) continue;
     printf("%%Obligatory parameter '%s' is missed. (%s)\n", name.c_str(), description.c_str());
     all_present = false;
   }
@@ -17,5 +17,5 @@ bool CDovrel::ValidateParameters() {
   for (const auto& [name, value] : m_parsed) {
     if (!CheckParameter(name, value)) return false;
   }
-  return PostCheck();
+  return CheckRepeatedParameters() && PostCheck();
 }

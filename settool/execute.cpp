@@ -1,9 +1,9 @@
 // CVarpoke::Execute: the SET exchange, from the settings to the outcome.
 #include <cstdint>
 
+#include "settool/binding_outcome.h"
 #include "settool/exit_codes.h"
 #include "settool/outcome_report.h"
-#include "settool/value_conversion.h"
 #include "settool/varpoke.h"
 #include "snmp/snmp.h"
 
@@ -82,12 +82,8 @@ int CVarpoke::ExchangeSet(Snmp& snmp) {
 
   Pdu pdu;
   Vb vb;
-  vb.set_oid(m_settings.m_oid);
-  if (!SetBindingValue(vb, m_settings.m_valueType, m_settings.m_valueText) || !vb.valid()) {
-    ReportError("Invalid parameter: variable value (-val).", 0);
-    return exit_code::kInvalidValue;
-  }
-  pdu += vb;
+  if (!BuildRequestBindings(pdu, vb)) return exit_code::kInvalidValue;
+  const RequestBindings request{pdu.vbs(), !m_settings.m_extraBindings.empty()};
 
   // -p wins; without it a port written into -r stays; without both, 161.
   if (m_settings.m_portGiven || !m_settings.m_address.has_port()) {
@@ -107,5 +103,5 @@ int CVarpoke::ExchangeSet(Snmp& snmp) {
   if (m_settings.m_snmpVersion == version3) {
     engine->get_usm()->delete_usm_user(OctetStr(m_settings.m_securityName));
   }
-  return ReportSetOutcome(status, pdu, vb, m_quiet);
+  return ReportRequestOutcome(status, pdu, vb, request, m_quiet);
 }

@@ -97,12 +97,8 @@ bool CheckPrivProtocol(SetSettings& settings, const std::string& value) {
 }
 
 bool CheckValueType(SetSettings& settings, const std::string& value) {
-  int32_t code = kValueStr;
-  if (!FindKeyword(ListOf(varpoke_options::kTypeKeywords), value, code)) {
-    return Reject("%Invalid parameter: variable type (-tp). Possible: int,uint,str,hex,oid,ip\n");
-  }
-  settings.m_valueType = static_cast<ValueType>(code);
-  return true;
+  if (FindValueType(value, settings.m_valueType)) return true;
+  return Reject("%Invalid parameter: variable type (-tp). Possible: int,uint,str,hex,oid,ip\n");
 }
 
 // An SNMP engine ID (RFC 3411 SnmpEngineID) is 5 to 32 octets.

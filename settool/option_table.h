@@ -32,7 +32,9 @@ inline constexpr Keyword kPrivKeywords[] = {
     {"aes192c", snmp::kPrivAes192Reeder}, {"aes256c", snmp::kPrivAes256Reeder}};
 inline constexpr Keyword kTypeKeywords[] = {{"str", kValueStr}, {"int", kValueInt},
                                             {"uint", kValueUint}, {"oid", kValueOid},
-                                            {"hex", kValueHex}, {"ip", kValueIp}};
+                                            {"hex", kValueHex}, {"ip", kValueIp},
+                                            {"ticks", kValueTicks}, {"bits", kValueBits},
+                                            {"dec", kValueDec}, {"ip6", kValueIp6}};
 
 struct KeywordList {
   const Keyword* begin_;
@@ -75,7 +77,12 @@ inline constexpr Option kOptions[] = {
     {"val", "value", "variable value (-val)", false, nullptr, {}},
     {"tp", "type", "variable type (-tp)", false, "str", ListOf(kTypeKeywords)},
     {"o", "var_oid", "object identifier (OID) (-o)", false, nullptr, {}},
+    {"vb", "oid=type:value", "variable binding (-vb)", false, nullptr, {}},
 };
+
+// Options whose every occurrence counts (one more binding each); every
+// other option keeps the last of its occurrences.
+inline constexpr const char* kRepeatableOptions[] = {"vb"};
 
 // The option of that (lower-case) name, or nullptr.
 const Option* FindOption(const std::string& name);

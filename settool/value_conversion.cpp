@@ -1,5 +1,6 @@
 #include "settool/value_conversion.h"
 
+#include "settool/octet_formats.h"
 #include "snmp/snmp.h"
 
 namespace {
@@ -37,6 +38,26 @@ bool SetIpValue(Vb& vb, const std::string& text) {
   const IpAddress address(text);
   if (!address.valid() || address.get_ip_version() != version_ipv4) return false;
   vb.set_value(address);
+  return true;
+}
+
+// TimeTicks, read as strictly as an unsigned number.
+bool SetTicksValue(Vb& vb, const std::string& text) {
+  uint32_t ticks = 0;
+  if (!ParseUInt32Text(text, ticks)) return false;
+  SmiValue value;
+  value.syntax = smi::kTimeTicks;
+  value.integer = ticks;
+  vb.set_value(value);
+  return true;
+}
+
+// BITS, dotted decimal octets and IPv6 addresses all travel as OCTET STRING.
+bool SetOctetsValue(Vb& vb, const std::string& text,
+                    bool (*parse)(const std::string& text, OctetStr& octets)) {
+  OctetStr octets;
+  if (!parse(text, octets)) return false;
+  vb.set_value(octets);
   return true;
 }
 
@@ -84,6 +105,14 @@ bool SetBindingValue(Vb& vb, int value_type, std::string& text) {
       return SetOidValue(vb, text);
     case 5:
       return SetIpValue(vb, text);
+    case 6:
+      return SetTicksValue(vb, text);
+    case 7:
+      return SetOctetsValue(vb, text, ParseBitsText);
+    case 8:
+      return SetOctetsValue(vb, text, ParseDottedOctetsText);
+    case 9:
+      return SetOctetsValue(vb, text, ParseIpv6Text);
     default:
       return false;
   }

@@ -10,4 +10,8 @@ enum ValueType : int32_t {
   kValueUint = 3,  // Unsigned32
   kValueOid = 4,   // OBJECT IDENTIFIER
   kValueIp = 5,    // IpAddress
+  kValueTicks = 6, // TimeTicks, hundredths of a second
+  kValueBits = 7,  // bit numbers into BITS octets, OCTET STRING
+  kValueDec = 8,   // dotted decimal octets, OCTET STRING
+  kValueIp6 = 9,   // an IPv6 address's 16 octets, OCTET STRING
 };

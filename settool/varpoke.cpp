@@ -34,6 +34,7 @@ void CVarpoke::DefineParameters() {
     m_known[option.name] = option.placeholder != nullptr;
   }
   for (const auto& entry : kObligatory) m_obligatory.emplace_back(entry[0], entry[1]);
+  for (const char* name : varpoke_options::kRepeatableOptions) m_repeatable.insert(name);
 }
 
 // Security asked for must not be dropped silently: privacy and authentication

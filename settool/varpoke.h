@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/dovrel.h"
 #include "settool/option_table.h"
@@ -10,6 +11,9 @@
 #include "snmp/snmp.h"
 
 class Snmp;
+
+// The -tp keyword (any case) of a value type; false for any other text.
+bool FindValueType(const std::string& keyword, ValueType& type);
 
 // Everything the command line says about the SET to make. The initial values
 // are the tool's defaults; each accepted option overwrites its field(s).
@@ -33,6 +37,7 @@ struct SetSettings {
   UdpAddress m_address;                  // parsed from m_host
   std::string m_valueText;               // -val as typed
   ValueType m_valueType = kValueStr;     // -tp
+  std::vector<Vb> m_extraBindings;       // -vb, each converted, command-line order
 };
 
 class CVarpoke : public CDovrel {
@@ -55,11 +60,17 @@ class CVarpoke : public CDovrel {
   bool PreCheck() override;
   bool PostCheck() override;
   bool CheckParameter(const std::string& name, const std::string& value) override;
+  bool CheckRepeatedParameter(const std::string& name,
+                              const std::vector<std::string>& values) override;
   int Execute() override;
 
  private:
   // The SET on an open session: engine, binding, target, request, outcome.
   int ExchangeSet(Snmp& snmp);
+  // The request's bindings: the one of -o/-val/-tp when given, then every -vb;
+  // `first` gets the first of them. False (the -val line printed) when -val is
+  // no value of its type.
+  bool BuildRequestBindings(Pdu& pdu, Vb& first);
 
   SetSettings m_settings;
   void DropWrongArgument(const std::string& text);

@@ -28,6 +28,7 @@ inline constexpr const char* kExtensionUnsigned = "1.3.6.1.4.1.8072.9999.1.2";  
 inline constexpr const char* kExtensionOidValue = "1.3.6.1.4.1.8072.9999.1.3";   // OBJECT ID
 inline constexpr const char* kExtensionIpAddress = "1.3.6.1.4.1.8072.9999.1.4";  // IpAddress
 inline constexpr const char* kExtensionString = "1.3.6.1.4.1.8072.9999.1.5";     // OCTET STRING
+inline constexpr const char* kExtensionTimeTicks = "1.3.6.1.4.1.8072.9999.1.6";  // TimeTicks
 
 // The v3 users of the snmpd: "noauth" (noAuthNoPriv) and "<auth>_<priv>" for auth in
 // {md5, sha} and priv in {none, des, aes, aes192, aes256}, e.g. "md5_none", "sha_aes256".

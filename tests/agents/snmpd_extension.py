@@ -2,7 +2,8 @@
 """Typed writable objects for the test snmpd, served through its pass_persist hook.
 
 One object per value type under the subtree given on the command line:
-  .1 INTEGER, .2 Unsigned32/Gauge32, .3 OBJECT IDENTIFIER, .4 IpAddress, .5 OCTET STRING.
+  .1 INTEGER, .2 Unsigned32/Gauge32, .3 OBJECT IDENTIFIER, .4 IpAddress, .5 OCTET STRING,
+  .6 TimeTicks.
 A SET of the matching type is stored (in memory and in the state file, so a restarted
 script keeps the values) and returned by later GETs; any other type is refused with
 wrongType.
@@ -22,6 +23,7 @@ OBJECTS = {
     3: ("objectid", ("objectid",), ".1.3.6.1"),
     4: ("ipaddress", ("ipaddress",), "0.0.0.0"),
     5: ("octet", ("string", "octet"), ""),  # kept as hex octets, lossless for any bytes
+    6: ("timeticks", ("timeticks",), "0"),
 }
 
 
@@ -101,7 +103,7 @@ class Store:
         try:
             if OBJECTS[column][0] == "octet":
                 value = octets_as_hex(type_word, value)
-            elif OBJECTS[column][0] == "gauge":
+            elif OBJECTS[column][0] in ("gauge", "timeticks"):
                 value = as_unsigned32(value)
         except ValueError:
             return ["wrong-value"]

@@ -32,6 +32,7 @@ PresetValue PresetFor(const std::string& oid) {
   if (oid == kExtensionUnsigned) return {"u", "7"};
   if (oid == kExtensionOidValue) return {"o", "1.3.6.1.7"};
   if (oid == kExtensionIpAddress) return {"a", "192.0.2.7"};
+  if (oid == kExtensionTimeTicks) return {"t", "7"};
   return {"s", "before the set"};
 }
 
@@ -96,6 +97,15 @@ const TypeCase kTypeCases[] = {
      "IpAddress", "255.255.255.255"},
     {"ip_host_name_v2c", "2c", "ip", test_agents::kExtensionIpAddress, "localhost", "IpAddress",
      "127.0.0.1"},
+    {"ticks_max_v2c", "2c", "ticks", test_agents::kExtensionTimeTicks, "4294967295", "Timeticks",
+     "4294967295"},
+    {"ticks_zero_v1", "1", "ticks", test_agents::kExtensionTimeTicks, "0", "Timeticks", "0"},
+    {"bits_v2c", "2c", "bits", test_agents::kExtensionString, "0,3,9", "Hex-STRING", "90 40"},
+    {"bits_none_set_v1", "1", "bits", test_agents::kExtensionString, "", "STRING", ""},
+    {"dec_mac_v1", "1", "dec", test_agents::kExtensionString, "0.17.34.51.68.85", "Hex-STRING",
+     "00 11 22 33 44 55"},
+    {"ip6_v2c", "2c", "ip6", test_agents::kExtensionString, "2001:db8::a:1", "Hex-STRING",
+     "20 01 0D B8 00 00 00 00 00 00 00 00 00 0A 00 01"},
 };
 
 class SnmpdTypeTest : public SnmpdTest, public ::testing::WithParamInterface<TypeCase> {};

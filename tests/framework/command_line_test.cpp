@@ -81,4 +81,39 @@ TEST(ParseCommandLine, NamesSortByUnsignedBytes) {
   EXPECT_EQ(order, (std::vector<std::string>{"a", "ab", "b", "z", "\xc4"}));
 }
 
+// "m" is repeatable: every accepted occurrence is kept in command-line order,
+// beside the last-one-wins rule of every other name.
+struct RepeatCase {
+  const char* label;
+  Texts arguments;
+  std::map<std::string, Texts> repeated;
+  Parsed parsed;
+  Texts wrong;
+};
+
+const RepeatCase kRepeatCases[] = {
+    {"not given", {"-r:a"}, {}, {{"r", "a"}}, {}},
+    {"once", {"-m:1"}, {{"m", {"1"}}}, {}, {}},
+    {"every occurrence in order, duplicates too",
+     {"-m:b", "-r:x", "/M:a", "-m:b"}, {{"m", {"b", "a", "b"}}}, {{"r", "x"}}, {}},
+    {"without colon: an empty value in its place", {"-m:1", "-m", "-m:2"}, {{"m", {"1", "", "2"}}},
+     {}, {}},
+    {"rejected occurrence left out, the others kept", {"-m:1", "-m:", "-m:2"},
+     {{"m", {"1", "2"}}}, {}, {"-m:"}},
+    {"further colons and '=' stay in the value", {"-m:1.3=str:a:b="}, {{"m", {"1.3=str:a:b="}}},
+     {}, {}},
+};
+
+TEST(ParseCommandLine, RepeatableNameKeepsEveryOccurrence) {
+  for (const RepeatCase& c : kRepeatCases) {
+    RecordingTool tool;
+    tool.repeatable = {"m"};
+    tool.Register({{{"r", true}, {"m", true}}, {}, {}});
+    tool.ParseWith(c.arguments);
+    EXPECT_EQ(tool.m_repeated, c.repeated) << c.label;
+    EXPECT_EQ(tool.m_parsed, c.parsed) << c.label;
+    EXPECT_EQ(tool.m_wrong, c.wrong) << c.label;
+  }
+}
+
 }  // namespace

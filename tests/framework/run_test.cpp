@@ -156,6 +156,27 @@ TEST_F(RunTest, FirstRejectedCheckInNameOrderEndsValidation) {
   EXPECT_EQ(g_cleanups, 1);
 }
 
+TEST_F(RunTest, RepeatableParameterCheckedAsOneListAfterTheOthers) {
+  RunTool({"-m:2", "-r:h", "-m:1", "-o:1"}, [](RecordingTool& tool) {
+    tool.repeatable = {"m"};
+    tool.Register({{{"r", true}, {"o", true}, {"m", true}}, {{"r", "Remote host"}}, {}});
+  });
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(calls, (Texts{"DefineParameters", "OnParametersParsed", "PreCheck", "check o=1",
+                          "check r=h", "check m=[2,1]", "PostCheck", "Execute"}));
+
+  // A rejected list ends validation before PostCheck; an obligatory repeatable
+  // name counts as given once it occurs.
+  RunTool({"-m:2", "-o:1"}, [](RecordingTool& tool) {
+    tool.repeatable = {"m"};
+    tool.rejected = {"m"};
+    tool.Register({{{"o", true}, {"m", true}}, {{"m", "More"}}, {}});
+  });
+  EXPECT_EQ(exit_code, 1);
+  EXPECT_EQ(output, std::string(kBanner) + "rejected m\n");
+  EXPECT_EQ(calls.back(), "check m=[2]");
+}
+
 TEST_F(RunTest, PreAndPostCheckCanStopTheRun) {
   RunTool({"-r:h", "-o:1"}, [](RecordingTool& tool) { tool.pre_check_answer = false; });
   EXPECT_EQ(exit_code, 1);

@@ -1,6 +1,6 @@
 // The command line through the whole run sequence up to Execute: help
 // requests, the parser, the wrong-parameter warnings, defaults, missing
-// parameters and every option check. The input is the argument vector, one
+// parameters, every option check and the -vb bindings. The input is the argument vector, one
 // argument per line. Execute is replaced by a check of what it may rely on:
 // every accepted setting is within its range, and the parsed map holds only
 // registered lower-case names. Host names are answered by the offline
@@ -45,7 +45,14 @@ class CheckedVarpoke : public CVarpoke {
       for (const std::string& argument : arguments) typed = typed || argument == wrong;
       require(typed, "a rejected text is an argument exactly as typed");
     }
-    require(m_parsed.size() + m_wrong.size() <= arguments.size(),
+    size_t repeated = 0;
+    for (const auto& entry : m_repeated) {
+      require(m_repeatable.count(entry.first) == 1 && m_known.count(entry.first) == 1,
+              "a repeated name is registered as repeatable");
+      require(m_parsed.count(entry.first) == 0, "a repeatable name never lands in the map");
+      repeated += entry.second.size();
+    }
+    require(m_parsed.size() + m_wrong.size() + repeated <= arguments.size(),
             "each argument is parsed or rejected at most once");
   }
 
@@ -78,8 +85,13 @@ class CheckedVarpoke : public CVarpoke {
                       {snmp::kPrivNone, snmp::kPrivDes, snmp::kPriv3Des, snmp::kPrivAes128,
                        snmp::kPrivIdea, snmp::kPrivAes192, snmp::kPrivAes256}),
             "a known privacy protocol");
-    require(s.m_valueType >= kValueStr && s.m_valueType <= kValueIp, "a known value type");
-    require(s.m_address.valid() && s.m_oid.valid(), "address and object identifier are valid");
+    require(s.m_valueType >= kValueStr && s.m_valueType <= kValueIp6, "a known value type");
+    require(s.m_address.valid(), "the address is valid");
+    require(!IsGiven("o") || s.m_oid.valid(), "a given object identifier is valid");
+    require(IsGiven("o") || !s.m_extraBindings.empty(), "at least one binding to send");
+    const size_t given_bindings = m_repeated.count("vb") ? m_repeated.at("vb").size() : 0;
+    require(s.m_extraBindings.size() == given_bindings, "every -vb becomes one binding");
+    for (const Vb& vb : s.m_extraBindings) require(vb.valid(), "every -vb binding is valid");
     require(s.m_engineId.valid() && s.m_contextEngineId.valid(), "engine IDs are valid");
     require(s.m_privProtocol == snmp::kPrivNone ||
                 (s.m_authProtocol != snmp::kAuthNone && s.m_snmpVersion == version3),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class CheckableVarpoke : public CVarpoke {
   using CDovrel::m_toolName;
   using CDovrel::m_version;
   using CDovrel::m_defaults;
+  using CDovrel::m_repeatable;
 };
 
 struct CheckOutcome {
@@ -63,8 +65,9 @@ TEST(VarpokeIdentity, ConstantsDefaultsAndRegistry) {
   const CDovrel::KnownMap expected_known = {
       {"q", false},  {"r", true},  {"p", true},  {"t", true},  {"v", true},  {"c", true},
       {"sn", true},  {"ap", true}, {"aw", true}, {"pp", true}, {"pw", true}, {"ei", true},
-      {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true}};
+      {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true}, {"vb", true}};
   EXPECT_EQ(tool.m_known, expected_known);
+  EXPECT_EQ(tool.m_repeatable, (std::set<std::string>{"vb"}));
   const CDovrel::TextPairs expected_obligatory = {{"r", "Name or address of remote host"},
                                                   {"o", "Object ID of SNMP variable"},
                                                   {"val", "Value of SNMP variable"}};
@@ -109,6 +112,8 @@ const CodeCase kCodeCases[] = {
     {"pp", "AES-192-C", -1},
     {"tp", "str", 0},    {"tp", "HEX", 1},      {"tp", "int", 2},      {"tp", "UInt", 3},
     {"tp", "oid", 4},    {"tp", "ip", 5},       {"tp", "string", -1},  {"tp", "", -1},
+    {"tp", "Ticks", 6},  {"tp", "BITS", 7},     {"tp", "dec", 8},      {"tp", "IP6", 9},
+    {"tp", "tick", -1},  {"tp", "ipv6", -1},    {"tp", "bit", -1},     {"tp", "ip6 ", -1},
 };
 
 const char* RejectionLine(const std::string& name) {

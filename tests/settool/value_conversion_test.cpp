@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int kStr = 0, kHex = 1, kInt = 2, kUint = 3, kOid = 4, kIp = 5;
+constexpr int kStr = 0, kHex = 1, kInt = 2, kUint = 3, kOid = 4, kIp = 5, kTicks = 6, kBits = 7,
+              kDec = 8, kIp6 = 9;
 
 struct IntCase {
   const char* text;
@@ -102,7 +103,19 @@ TEST(ValueConversion, BindingValueByType) {
       {kIp, "10.1.2.3", true, smi::kIpAddress, "10.1.2.3"},
       {kIp, "::1", false, 0, ""},
       {kIp, "", false, 0, ""},
-      {6, "1", false, 0, ""},
+      {kTicks, "4294967295", true, smi::kTimeTicks, "4294967295"},
+      {kTicks, "0", true, smi::kTimeTicks, "0"},
+      {kTicks, "4294967296", false, 0, ""},
+      {kTicks, "1:00:00", false, 0, ""},
+      {kBits, "0,3,9", true, smi::kOctetString, "90 40"},
+      {kBits, "", true, smi::kOctetString, ""},
+      {kBits, "0,,3", false, 0, ""},
+      {kDec, "0.17.34.51.68.85", true, smi::kOctetString, "00 11 22 33 44 55"},
+      {kDec, "256", false, 0, ""},
+      {kIp6, "2001:db8::1", true, smi::kOctetString,
+       "20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 01"},
+      {kIp6, "10.1.2.3", false, 0, ""},
+      {10, "1", false, 0, ""},
   };
   for (const BindingCase& c : cases) {
     Vb vb(Oid("1.3.6.1.2.1.1.5.0"));

@@ -49,6 +49,7 @@ class RecordingTool : public CDovrel {
 
   using CDovrel::m_minArgs;
   using CDovrel::m_parsed;
+  using CDovrel::m_repeated;
   using CDovrel::m_quiet;
   using CDovrel::m_wrong;
   using CDovrel::PrintBanner;
@@ -58,6 +59,7 @@ class RecordingTool : public CDovrel {
 
   std::vector<std::string> calls;      // hook names and "check name=value"
   std::set<std::string> rejected;      // names whose check answers no
+  std::set<std::string> repeatable;    // registered as repeatable
   bool pre_check_answer = true;
   bool post_check_answer = true;
   int execute_result = 0;
@@ -72,6 +74,7 @@ class RecordingTool : public CDovrel {
     for (const auto& [name, takes_value] : m_registration.known) m_known[name] = takes_value;
     m_obligatory = m_registration.obligatory;
     m_defaults = m_registration.defaults;
+    m_repeatable = repeatable;
   }
   void OnParametersParsed() override { calls.push_back("OnParametersParsed"); }
   bool PreCheck() override {
@@ -84,6 +87,15 @@ class RecordingTool : public CDovrel {
   }
   bool CheckParameter(const std::string& name, const std::string& value) override {
     calls.push_back("check " + name + "=" + value);
+    if (rejected.count(name) == 0) return true;
+    printf("rejected %s\n", name.c_str());
+    return false;
+  }
+  bool CheckRepeatedParameter(const std::string& name,
+                              const std::vector<std::string>& values) override {
+    std::string joined;
+    for (const std::string& value : values) joined += (joined.empty() ? "" : ",") + value;
+    calls.push_back("check " + name + "=[" + joined + "]");
     if (rejected.count(name) == 0) return true;
     printf("rejected %s\n", name.c_str());
     return false;

@@ -1,7 +1,8 @@
 // The Windows program, Varpoke.exe, run under Wine against the same loopback
-// agents as the Linux binary: SETs over v1, v2c and SNMPv3 read back, the
-// help byte for byte, and the time-out, Report, refusal and bad-parameter
-// outcomes with their exit codes. Its output is text-mode console output: every
+// agents as the Linux binary: SETs over v1, v2c and SNMPv3 read back (one of
+// them several bindings of the newer value types), the help byte for byte,
+// and the time-out, Report, refusal and bad-parameter outcomes with their
+// exit codes. Its output is text-mode console output: every
 // line ends in CR LF when redirected.
 //
 // VARPOKE_WINDOWS_EXE names the program (scripts/test.sh runs this label once
@@ -119,6 +120,25 @@ TEST_P(WineSetTest, SetsAndReadsBack) {
 INSTANTIATE_TEST_SUITE_P(Agents, WineSetTest, ::testing::ValuesIn(kSetCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Several bindings of the new types in one request, each read back.
+TEST_F(WineTest, SeveralBindingsOfNewTypesReadBack) {
+  SnmpdAgent& agent = SnmpdAgent::shared();
+  ASSERT_TRUE(agent.ok()) << agent.failure();
+  ASSERT_EQ(Preset(agent, test_agents::kSysName, "s", kBefore), "");
+  ASSERT_EQ(Preset(agent, test_agents::kExtensionString, "s", kBefore), "");
+  ASSERT_EQ(Preset(agent, test_agents::kExtensionTimeTicks, "t", "7"), "");
+  const ProcessResult run = Run(Concat(
+      Concat(AgentAt(agent), AsUser({"sha_aes", "SHA", "AES"})),
+      {std::string("-o:") + test_agents::kSysName, "-val:three by Varpoke.exe",
+       std::string("-vb:") + test_agents::kExtensionTimeTicks + "=ticks:4294967295",
+       std::string("-vb:") + test_agents::kExtensionString + "=ip6:2001:db8::9"}));
+  EXPECT_TRUE(Confirmed(run));
+  EXPECT_EQ(agent.get(test_agents::kSysName), "three by Varpoke.exe");
+  EXPECT_EQ(agent.get(test_agents::kExtensionTimeTicks), "4294967295");
+  EXPECT_EQ(agent.get(test_agents::kExtensionString),
+            "20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 09");
+}
+
 // ---- what goes wrong, with its exit code; the value stays ----
 
 struct FailureCase {
@@ -140,6 +160,14 @@ const FailureCase kFailureCases[] = {
      {kTimeoutLine}, kExitTimeout},
     {"invalid_version", {"-v:4", "-val:x"},
      {"%Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3."}, kExitInvalid},
+    // With a binding the agent refuses, sysName.0 is not applied either.
+    {"refused_second_binding", Concat(Community("2c"), {"-val:x", "-vb:1.3.6.1.2.1.1.1.0=str:x"}),
+     {"%Failed to set value to SNMP variable. Not Writable (notWritable(17))",
+      "%Failed binding: 2 of 2, OID=1.3.6.1.2.1.1.1.0"},
+     kExitRefused},
+    {"invalid_second_binding",
+     Concat(Community("2c"), {"-val:x", "-vb:1.3.6.1.2.1.1.6.0=bits:1", "-vb:1.3.6.1.2.1.1.4.0=dec:1..2"}),
+     {"%Invalid parameter: variable value of variable binding (-vb #2)."}, kExitInvalid},
 };
 
 class WineFailureTest : public WineTest, public ::testing::WithParamInterface<FailureCase> {};
