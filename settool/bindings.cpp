@@ -9,7 +9,7 @@
 
 // With -vb bindings, -o and -val are needed only when a first binding of
 // their own is asked for (one of -o, -val, -tp given).
-void CVarpoke::OnParametersParsed() {
+void CVarpoke::RelaxObligatoryForBindings() {
   const bool first_binding_asked = IsGiven("o") || IsGiven("val") || IsGiven("tp");
   if (!IsGiven("vb") || first_binding_asked) return;
   m_obligatory.erase(std::remove_if(m_obligatory.begin(), m_obligatory.end(),

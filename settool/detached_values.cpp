@@ -30,7 +30,7 @@ void CVarpoke::DropWrongArgument(const std::string& text) {
   }
 }
 
-void CVarpoke::OnParametersParsed() {
+void CVarpoke::NoteDetachedValues() {
   if (m_argv == nullptr) return;
   for (const DetachedValue& detached : FindDetachedValues(m_argc, m_argv, IsValueOption)) {
     const std::string option = m_argv[detached.option_index];

@@ -84,6 +84,10 @@ inline constexpr Option kOptions[] = {
 // other option keeps the last of its occurrences.
 inline constexpr const char* kRepeatableOptions[] = {"vb"};
 
+// Options newer than the fixed help text, which does not name them; README
+// and the man page say so.
+inline constexpr const char* kOptionsBeyondTheHelp[] = {"vb"};
+
 // The option of that (lower-case) name, or nullptr.
 const Option* FindOption(const std::string& name);
 

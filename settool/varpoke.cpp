@@ -29,6 +29,13 @@ CVarpoke::~CVarpoke() {
   WipeText(m_settings.m_privPassword);
 }
 
+// What the parsed command line changes before validation: values typed after
+// a blank, and the obligatory -o/-val that -vb alone makes optional.
+void CVarpoke::OnParametersParsed() {
+  NoteDetachedValues();
+  RelaxObligatoryForBindings();
+}
+
 void CVarpoke::DefineParameters() {
   for (const varpoke_options::Option& option : varpoke_options::kOptions) {
     m_known[option.name] = option.placeholder != nullptr;

@@ -74,6 +74,10 @@ class CVarpoke : public CDovrel {
 
   SetSettings m_settings;
   void DropWrongArgument(const std::string& text);
+  // A value typed after a blank: a secret's refusal, another's hint.
+  void NoteDetachedValues();
+  // With -vb alone, -o and -val are no longer obligatory.
+  void RelaxObligatoryForBindings();
 
   // A secret option typed with a blank before its value ("-c public"), and
   // how it was typed; the run is refused before anything is sent.
