@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +41,9 @@ class CDovrel {
   virtual bool CheckParameter(const std::string& name, const std::string& value) = 0;
   virtual int Execute() = 0;
 
-  // Command line into m_parsed and m_wrong.
+  // Command line into m_parsed and m_wrong. Of an option given more than
+  // once the last value counts; each earlier one goes to m_wrong (its value
+  // hidden for an option of m_secret), unless the option is m_repeatable.
   void ParseCommandLine(int argc, const char* const* argv);
   // Defaults, missing obligatory parameters, then every check in name order.
   bool ValidateParameters();
@@ -63,6 +66,13 @@ class CDovrel {
   KnownMap m_known;
   TextPairs m_obligatory;  // (name, description), registration order
   TextPairs m_defaults;    // (name, default value), registration order
-  std::vector<std::string> m_wrong;  // rejected arguments, command-line order
+  std::set<std::string> m_repeatable;  // value options that keep every occurrence
+  std::set<std::string> m_secret;      // value options whose values are secrets
+  std::map<std::string, std::vector<std::string>> m_occurrences;  // repeatable: every value
+  std::vector<std::string> m_wrong;  // rejected or replaced arguments, command-line order
   platform::ConsoleHandle m_console;
+
+ private:
+  bool ParseArgument(const std::string& argument);
+  std::string ValueOptionName(const std::string& argument) const;
 };

@@ -4,21 +4,13 @@
 #include <string>
 
 #include "framework/dovrel.h"
+#include "framework/lower_ascii.h"
 #include "framework/wipe_text.h"
 #include "platform/socket_layer.h"
 
 namespace {
 
 enum ExitCode { kExitHelp = 0, kExitBadArguments = 1, kExitSocketStartup = 2 };
-
-// ASCII capitals only, as parameter names are compared.
-std::string LowerAscii(const char* text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 // -?, /?, -h, /h, -H or /H, and nothing else.
 bool IsHelpRequest(const char* argument) {
@@ -37,6 +29,9 @@ CDovrel::CDovrel() : m_console(platform::GetStandardOutput()) {}
 CDovrel::~CDovrel() {
   for (auto& parsed : m_parsed) WipeText(parsed.second);
   for (std::string& argument : m_wrong) WipeText(argument);
+  for (auto& occurrences : m_occurrences) {
+    for (std::string& value : occurrences.second) WipeText(value);
+  }
   platform::FlushStandardOutput(m_console);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "framework/lower_ascii.h"
 #include "settool/varpoke.h"
 
 namespace {
@@ -29,9 +30,7 @@ bool Reject(const char* message) {
 bool EqualsIgnoringCase(const std::string& text, const char* keyword) {
   if (text.size() != strlen(keyword)) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != keyword[i]) return false;
+    if (LowerAscii(text[i]) != keyword[i]) return false;
   }
   return true;
 }
@@ -83,6 +82,18 @@ bool CheckPrivPassword(SetSettings& settings, const std::string& value) {
     return Reject("%Invalid parameter: privacy password (-pw). Must be at least 8 characters.\n");
   }
   settings.m_privPassword = value;
+  return true;
+}
+
+// A security name is 1 to 32 octets (RFC 3414 SnmpAdminString of the
+// usmUserTable); the empty one stays the default.
+constexpr size_t kMaxSecurityNameOctets = 32;
+
+bool CheckSecurityName(SetSettings& settings, const std::string& value) {
+  if (value.size() > kMaxSecurityNameOctets) {
+    return Reject("%Invalid parameter: security name (-sn). Must be at most 32 octets.\n");
+  }
+  settings.m_securityName = value;
   return true;
 }
 
@@ -188,7 +199,7 @@ constexpr OptionCheck kOptionChecks[] = {
     {"t", CheckTimeout},
     {"v", CheckVersion},
     {"c", StoreText<&SetSettings::m_community>},
-    {"sn", StoreText<&SetSettings::m_securityName>},
+    {"sn", CheckSecurityName},
     {"ap", CheckAuthProtocol},
     {"aw", CheckAuthPassword},
     {"pp", CheckPrivProtocol},

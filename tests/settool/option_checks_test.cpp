@@ -143,6 +143,20 @@ TEST(VarpokeChecks, NumbersAndKeywords) {
   }
 }
 
+// RFC 3414 allows 1 to 32 octets; the empty name stays the default.
+TEST(VarpokeChecks, SecurityNameHasAtMost32Octets) {
+  const std::string line = "%Invalid parameter: security name (-sn). Must be at most 32 octets.\n";
+  for (const std::string& name : {std::string(32, 'n'), std::string(33, 'n'), std::string(40, 'n'),
+                                  std::string()}) {
+    CheckableVarpoke tool;
+    const CheckOutcome outcome = Check(tool, "sn", name);
+    const bool fits = name.size() <= 32;
+    EXPECT_EQ(outcome.accepted, fits) << name.size();
+    EXPECT_EQ(outcome.printed, fits ? "" : line) << name.size();
+    EXPECT_EQ(tool.settings().m_securityName, fits ? name : "") << name.size();
+  }
+}
+
 TEST(VarpokeChecks, PlainTextsStoredAsGiven) {
   struct TextCase {
     const char* name;
@@ -306,6 +320,10 @@ TEST(VarpokeChecks, PasswordsHaveAtLeastEightCharacters) {
   }
 }
 
+std::string V3Only(const std::string& option) {
+  return "%Invalid parameter: " + option + " needs SNMP version 3 (-v:3).\n";
+}
+
 TEST(VarpokeChecks, SecurityNeedsVersionThree) {
   const std::string privacy_line =
       "%Invalid parameter: privacy protocol (-pp) needs SNMP version 3 (-v:3) and an "
@@ -336,7 +354,24 @@ TEST(VarpokeChecks, SecurityNeedsVersionThree) {
       {{{"pp", "des"}}, false, privacy_line},
       {{{"ap", "md5"}}, false, auth_line},
       {{{"v", "2c"}, {"ap", "sha"}}, false, auth_line},
-      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1b2c3d4e5"}}, true, ""},
+      // What only version 3 sends is refused under 1 and 2c, the first in name order.
+      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1b2c3d4e5"}}, false,
+       V3Only("authentication password (-aw)")},
+      {{{"v", "2c"}, {"cn", "vlan20"}, {"ce", "8000000001"}, {"sn", "admin"}}, false,
+       V3Only("context engine ID (-ce)")},
+      {{{"v", "2c"}, {"cn", "vlan20"}, {"sn", "admin"}}, false, V3Only("context name (-cn)")},
+      {{{"ei", "a1b2c3d4e5"}}, false, V3Only("engine ID (-ei)")},
+      {{{"v", "2"}, {"pw", "priv-words"}}, false, V3Only("privacy password (-pw)")},
+      {{{"sn", "admin"}}, false, V3Only("security name (-sn)")},
+      // Empty values drop nothing; the community under version 3 is harmless.
+      {{{"v", "2c"}, {"sn", ""}, {"cn", ""}, {"ei", ""}, {"ce", ""}}, true, ""},
+      {{{"v", "3"}, {"c", "community"}}, true, ""},
+      // A password without its protocol would go unused.
+      {{{"v", "3"}, {"sn", "admin"}, {"ap", "sha"}, {"aw", "auth-words"}, {"pw", "priv-words"}},
+       false, "%Invalid parameter: privacy password (-pw) needs a privacy protocol (-pp).\n"},
+      {{{"v", "3"}, {"sn", "admin"}, {"aw", "auth-words"}}, false,
+       "%Invalid parameter: authentication password (-aw) needs an authentication protocol "
+       "(-ap).\n"},
   };
   for (const SecurityCase& c : cases) {
     CheckableVarpoke tool;
