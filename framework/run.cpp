@@ -4,13 +4,12 @@
 #include <string>
 
 #include "framework/dovrel.h"
+#include "framework/exit_codes.h"
 #include "framework/lower_ascii.h"
 #include "framework/wipe_text.h"
 #include "platform/socket_layer.h"
 
 namespace {
-
-enum ExitCode { kExitHelp = 0, kExitBadArguments = 1, kExitSocketStartup = 2 };
 
 // -?, /?, -h, /h, -H or /H, and nothing else.
 bool IsHelpRequest(const char* argument) {
@@ -45,26 +44,26 @@ void CDovrel::DefineParameters() {
 int CDovrel::Run(int argc, const char* const* argv) {
   if (argc < m_minArgs) {
     PrintHelp();
-    return kExitBadArguments;
+    return exit_code::kBadArguments;
   }
   if (argc > 1 && IsHelpRequest(argv[1])) {
     PrintHelp();
-    return kExitHelp;
+    return exit_code::kSuccess;
   }
   // The habits of other command-line tools, as the only argument: anywhere
   // else they are wrong parameters like any other.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     PrintHelp();
-    return kExitHelp;
+    return exit_code::kSuccess;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     printf("%s %s\n", LowerAscii(m_toolName).c_str(), m_version);
-    return kExitHelp;
+    return exit_code::kSuccess;
   }
   const int startup_error = platform::StartSocketLayer();
   if (startup_error != 0) {
     ReportError("%Failed to initialize Windows Sockets", startup_error);
-    return kExitSocketStartup;
+    return exit_code::kLocalFailure;
   }
   DefineParameters();
   ParseCommandLine(argc, argv);
@@ -72,7 +71,7 @@ int CDovrel::Run(int argc, const char* const* argv) {
   OnParametersParsed();
   PrintBanner();
   ReportWrongParameters();
-  int result = kExitBadArguments;
+  int result = exit_code::kBadArguments;
   if (ValidateParameters()) result = Execute();
   platform::StopSocketLayer();
   return result;

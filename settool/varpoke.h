@@ -7,7 +7,6 @@
 #include "framework/dovrel.h"
 #include "snmp/snmp.h"
 
-class Snmp;
 
 // How the value text becomes the SNMP value sent (-tp).
 enum ValueType : int32_t {
@@ -65,8 +64,13 @@ class CVarpoke : public CDovrel {
   int Execute() override;
 
  private:
-  // The SET on an open session: engine, binding, target, request, outcome.
+  // The steps of Execute, in their order (execute.cpp).
   int ExchangeSet(Snmp& snmp);
+  v3MP* StartEngine();
+  bool BuildBinding(Vb& vb);
+  snmp::Status SendSet(Snmp& snmp, Pdu& pdu);
+  void ForgetUser(v3MP& engine);
+  int ReportOutcome(snmp::Status status, const Snmp& snmp, const Pdu& answer, Vb& vb);
 
   SetSettings m_settings;
 };

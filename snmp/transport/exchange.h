@@ -11,6 +11,7 @@
 #include "snmp/message/incoming.h"
 #include "snmp/status.h"
 #include "snmp/transport/datagram_channel.h"
+#include "snmp/transport/receive_buffer.h"
 
 namespace snmp {
 
@@ -31,31 +32,29 @@ struct NothingMeanwhile {
 // done while the request and its answer travel (the time-out counts from
 // the moment it ends).
 template <typename Match, typename Meanwhile = NothingMeanwhile>
-int exchange(DatagramChannel& transport, std::vector<uint8_t>& buffer, const UdpAddress& peer,
+Status exchange(DatagramChannel& transport, ReceiveBuffer& buffer, const UdpAddress& peer,
              const std::vector<uint8_t>& request, Clock::duration timeout, int retries,
              Match&& match, Incoming& outcome, Meanwhile&& meanwhile = Meanwhile{}) {
   for (int attempt = 0; attempt <= retries; ++attempt) {
     if (!transport.send_to(peer, request.data(), request.size())) {
-      return snmp_status::kSendFailed;
+      return snmp::Status::kSendFailed;
     }
     if (attempt == 0) meanwhile();
     const Clock::time_point deadline = Clock::now() + timeout;
     for (;;) {
       const DatagramChannel::Wait waited = transport.wait_until(deadline);
       if (waited == DatagramChannel::Wait::kDeadline) break;
-      if (waited == DatagramChannel::Wait::kError) return snmp_status::kReceiveFailed;
-      // The buffer grows to what arrives: sized up front to the largest
-      // datagram, its zero filling alone would cost more than the exchange.
-      const std::ptrdiff_t waiting = transport.waiting_length();
-      if (waiting > static_cast<std::ptrdiff_t>(buffer.size())) buffer.resize(static_cast<size_t>(waiting));
+      if (waited == DatagramChannel::Wait::kError) return snmp::Status::kReceiveFailed;
       UdpAddress source;
-      const std::ptrdiff_t received = transport.receive(buffer.data(), buffer.size(), source);
-      if (received < 0 || source != peer) continue;
+      const std::ptrdiff_t received = transport.receive(buffer.data(), buffer.capacity(), source);
+      if (received < 0) continue;
+      buffer.filled(static_cast<size_t>(received));
+      if (source != peer) continue;
       outcome = match(buffer.data(), static_cast<size_t>(received), Clock::now());
-      if (outcome != Incoming::kDrop) return snmp_status::kSuccess;
+      if (outcome != Incoming::kDrop) return snmp::Status::kSuccess;
     }
   }
-  return snmp_status::kTimeout;
+  return snmp::Status::kTimeout;
 }
 
 }  // namespace snmp
