@@ -48,6 +48,9 @@ const AddressCase kAddressCases[] = {
     {"ipv6_zone_by_name", {"-r:[::1%lo]:{port}"}},
     {"ipv6_zone_with_p", {"-r:::1%lo", "-p:{port}"}},
     {"ipv6_zone_by_number", {"-r:[::1%1]:{port}"}},
+    // IPv4-mapped IPv6 text goes out over IPv4 to that address.
+    {"ipv4_mapped_brackets_port", {"-r:[::ffff:127.0.0.1]:{port}"}},
+    {"ipv4_mapped_bare_with_p", {"-r:::ffff:127.0.0.1", "-p:{port}"}},
 };
 
 class AddressTest : public ::testing::TestWithParam<AddressCase> {
