@@ -73,6 +73,7 @@ class CDovrel {
   platform::ConsoleHandle m_console;
 
  private:
+  bool RegistryIsConsistent() const;
   bool ParseArgument(const std::string& argument);
   std::string ValueOptionName(const std::string& argument) const;
 };

@@ -1,4 +1,5 @@
 // CDovrel's life: construction, the run sequence, destruction.
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,6 +42,21 @@ void CDovrel::DefineParameters() {
   m_obligatory.emplace_back("", "");
 }
 
+// Names are looked up lower-cased, so they are registered so; the special
+// lists name registered value options only.
+bool CDovrel::RegistryIsConsistent() const {
+  for (const auto& known : m_known) {
+    if (LowerAscii(known.first) != known.first) return false;
+  }
+  for (const std::set<std::string>* names : {&m_repeatable, &m_secret}) {
+    for (const std::string& name : *names) {
+      const auto known = m_known.find(name);
+      if (known == m_known.end() || !known->second) return false;
+    }
+  }
+  return true;
+}
+
 int CDovrel::Run(int argc, const char* const* argv) {
   if (argc < m_minArgs) {
     PrintHelp();
@@ -66,6 +82,7 @@ int CDovrel::Run(int argc, const char* const* argv) {
     return exit_code::kLocalFailure;
   }
   DefineParameters();
+  assert(RegistryIsConsistent());
   ParseCommandLine(argc, argv);
   m_quiet = m_parsed.count("q") != 0;
   OnParametersParsed();

@@ -1,5 +1,7 @@
 #include "snmp/message/v3_request.h"
 
+#include <cassert>
+
 #include "snmp/usm/auth/auth_protocol.h"
 #include "snmp/codec/pdu_codec.h"
 #include "snmp/message/community_request.h"
@@ -179,6 +181,9 @@ PendingV3Request discovery_request(int32_t msg_id, int32_t request_id) {
 Status build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
                         Clock::time_point now, std::vector<uint8_t>& out) {
   if (!keys_cover_level(pending)) return Status::kSecurityLevelNotAvailable;
+  // Discovery goes unauthenticated, with no engine ID and no user name.
+  assert(!pending.discovery || (pending.security_level == kNoAuthNoPriv &&
+                                pending.engine_id.empty() && pending.user_name.empty()));
   pdu.set_request_id(pending.request_id);
   pdu.set_error_status(0);
   pdu.set_error_index(0);

@@ -35,8 +35,8 @@ struct PendingV3Request {
   OctetStr context_engine_id;           // as the caller set it; empty: the engine's (context_engine_id_of)
   OctetStr context_name;
   const LocalizedKeys* keys = nullptr;  // needed from authNoPriv on
-  EngineClock clock;  // the engine's boots and time as we know them (authenticated, save
-                      // at noAuthNoPriv, where discovery's serve)
+  EngineClock clock;  // the engine's boots and time as we know them: from an authenticated
+                      // message, except at noAuthNoPriv, where discovery's values serve
 };
 
 // Gives `pdu` the request's id and zero error fields, and encodes the whole

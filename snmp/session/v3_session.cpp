@@ -1,5 +1,7 @@
 #include "snmp/session/v3_session.h"
 
+#include <cassert>
+
 #include "snmp/message/answer.h"
 #include "snmp/transport/exchange.h"
 #include "snmp/crypto/random.h"
@@ -116,6 +118,7 @@ Status run_v3_request(DatagramChannel& transport, ReceiveBuffer& buffer, const U
     status = find_engine_id(call, pending.engine_id);
   }
   if (status != Status::kSuccess) return status;
+  assert(!pending.engine_id.empty());  // the keys are localised to it
 
   if (!random_id(pending.msg_id) || !random_id(pending.request_id)) {
     return Status::kNoRandomness;

@@ -4,6 +4,7 @@
 // filled is wiped when it goes, as an answer may hold a community.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@ class ReceiveBuffer {
   static constexpr size_t capacity() { return kCapacity; }
   // A datagram of `length` octets was written from the start.
   void filled(size_t length) {
+    assert(length <= kCapacity);
     if (length > m_used) m_used = length;
   }
 

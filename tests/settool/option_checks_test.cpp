@@ -19,6 +19,9 @@ class CheckableVarpoke : public CVarpoke {
   using CVarpoke::CheckParameter;
   using CVarpoke::DefineParameters;
   using CVarpoke::PostCheck;
+  using CDovrel::m_wrong;
+  using CDovrel::ParseCommandLine;
+  using CDovrel::ValidateParameters;
   using CDovrel::m_exeName;
   using CDovrel::m_known;
   using CDovrel::m_minArgs;
@@ -39,37 +42,54 @@ CheckOutcome Check(CheckableVarpoke& tool, const std::string& name, const std::s
   return {accepted, printed};
 }
 
-TEST(VarpokeIdentity, ConstantsDefaultsAndRegistry) {
-  CheckableVarpoke tool;
-  EXPECT_STREQ(tool.m_toolName, "Varpoke");
-  EXPECT_STREQ(tool.m_version, "1.01");
-  EXPECT_STREQ(tool.m_exeName, "Varpoke.exe");
-  EXPECT_EQ(tool.m_minArgs, 2);
-
-  const SetSettings& s = tool.settings();
-  EXPECT_EQ(s.m_port, 161);
-  EXPECT_EQ(s.m_timeout, 5);
-  EXPECT_EQ(s.m_snmpVersion, 0);
-  EXPECT_EQ(s.m_community, "writeme");
-  EXPECT_EQ(s.m_authProtocol, 1);
-  EXPECT_EQ(s.m_privProtocol, 1);
-  EXPECT_TRUE(s.m_engineId.valid() && s.m_engineId.empty());
-  EXPECT_TRUE(s.m_contextEngineId.valid() && s.m_contextEngineId.empty());
-  EXPECT_FALSE(s.m_oid.valid());
-  EXPECT_FALSE(s.m_address.valid());
-  EXPECT_EQ(s.m_valueType, kValueStr);
-
+// Parses and validates a command line as a run does, printing nothing.
+bool Validate(CheckableVarpoke& tool, std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "varpoke");
   tool.DefineParameters();
-  const CDovrel::KnownMap expected_known = {
-      {"q", false},  {"r", true},  {"p", true},  {"t", true},  {"v", true},  {"c", true},
-      {"sn", true},  {"ap", true}, {"aw", true}, {"pp", true}, {"pw", true}, {"ei", true},
-      {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true}};
-  EXPECT_EQ(tool.m_known, expected_known);
-  const CDovrel::TextPairs expected_obligatory = {{"r", "Name or address of remote host"},
-                                                  {"o", "Object ID of SNMP variable"},
-                                                  {"val", "Value of SNMP variable"}};
-  EXPECT_EQ(tool.m_obligatory, expected_obligatory);
-  EXPECT_TRUE(tool.m_defaults.empty());
+  tool.ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+  bool valid = false;
+  CaptureStdout([&] { valid = tool.ValidateParameters(); });
+  return valid;
+}
+
+// What a run asks for when only the obligatory options are given.
+TEST(VarpokeDefaults, TheObligatoryOptionsAloneMakeAVersionOneSet) {
+  CheckableVarpoke tool;
+  ASSERT_TRUE(Validate(tool, {"-r:127.0.0.1", "-o:.1.3.6.1.2.1.1.5.0", "-val:Lab"}));
+  const SetSettings& s = tool.settings();
+  EXPECT_EQ(s.m_snmpVersion, version1);
+  EXPECT_EQ(s.m_community, "writeme");
+  EXPECT_EQ(s.m_port, 161);
+  EXPECT_FALSE(s.m_portGiven);
+  EXPECT_EQ(s.m_timeout, 5);
+  EXPECT_EQ(s.m_valueType, kValueStr);
+  EXPECT_EQ(s.m_authProtocol, snmp::kAuthNone);
+  EXPECT_EQ(s.m_privProtocol, snmp::kPrivNone);
+  EXPECT_TRUE(s.m_engineId.empty());
+  EXPECT_TRUE(s.m_contextEngineId.empty());
+  EXPECT_EQ(s.m_oidText, "1.3.6.1.2.1.1.5.0");
+  EXPECT_EQ(s.m_valueText, "Lab");
+}
+
+// Every option the usage line shows is registered with the right form: all
+// of them at once leave nothing ignored and pass the checks.
+TEST(VarpokeRegistry, EveryOptionOfTheUsageIsAccepted) {
+  CheckableVarpoke tool;
+  EXPECT_TRUE(Validate(tool, {"-q", "-r:127.0.0.1", "-p:1161", "-t:2", "-v:3", "-c:community",
+                              "-ei:8000000001", "-sn:admin", "-ap:sha", "-aw:auth-words",
+                              "-pp:aes128", "-pw:priv-words", "-ce:8000000002", "-cn:ctx",
+                              "-o:1.3.6.1.2.1.1.5.0", "-val:5", "-tp:int"}));
+  EXPECT_TRUE(tool.m_wrong.empty());
+  const SetSettings& s = tool.settings();
+  EXPECT_EQ(s.m_port, 1161);
+  EXPECT_EQ(s.m_timeout, 2);
+  EXPECT_EQ(s.m_snmpVersion, version3);
+  EXPECT_EQ(s.m_securityName, "admin");
+  EXPECT_EQ(s.m_contextName, "ctx");
+  EXPECT_EQ(s.m_valueType, kValueInt);
+  // Without one of the obligatory options nothing is checked at all.
+  CheckableVarpoke missing;
+  EXPECT_FALSE(Validate(missing, {"-r:127.0.0.1", "-val:5"}));
 }
 
 // Options that turn their text into a number code or a bounded number.

@@ -158,6 +158,26 @@ TEST_F(SessionV3, ADiscoveryAnswerWithoutEngineIdFails) {
   EXPECT_EQ(m_session->set(pdu, target()), snmp::Status::kDiscoveryFailed);
 }
 
+// The process has one engine: a second one neither takes over while it
+// lives nor takes the first one with it when it goes.
+TEST_F(SessionV3, ASecondEngineLeavesTheFirstInCharge) {
+  Pdu pdu = request(4);
+  UTarget second_user = target(engine_test::agent_engine_id());
+  second_user.set_security_name("second-user");
+  {
+    snmp::Status status = snmp::Status::kGeneralError;
+    v3MP second("Other", 1, status);
+    EXPECT_EQ(status, snmp::Status::kEngineAlreadyExists);
+    ASSERT_EQ(second.get_usm()->add_usm_user("second-user", snmp::kAuthNone, snmp::kPrivNone, "",
+                                             ""),
+              snmp::Status::kSuccess);
+    EXPECT_EQ(m_session->set(pdu, second_user), snmp::Status::kUnknownUser);
+  }
+  UTarget nobody = target(engine_test::agent_engine_id());
+  nobody.set_security_name("nobody");
+  EXPECT_EQ(m_session->set(pdu, nobody), snmp::Status::kUnknownUser);  // not kNoV3Engine
+}
+
 TEST_F(SessionV3, RefusesWhatTheUsmCannotServe) {
   Pdu pdu = request(3);
   UTarget unknown = target(engine_test::agent_engine_id());

@@ -93,25 +93,4 @@ TEST(Usm, AddingAUserAgainReplacesIt) {
             spaced("6695febc9288e36282235fc7151f128497b38f3f"));
 }
 
-TEST(V3Mp, IsTheProcesssOneEngine) {
-  ASSERT_EQ(v3MP::I, nullptr);
-  snmp::Status status = snmp::Status::kGeneralError;
-  {
-    v3MP engine("Varpoke", 0, status);
-    EXPECT_EQ(status, snmp::Status::kSuccess);
-    EXPECT_EQ(v3MP::I, &engine);
-    EXPECT_EQ(engine.get_local_engine_id(), OctetStr("Varpoke"));
-    EXPECT_NE(engine.get_usm(), nullptr);
-    {
-      v3MP second("Other", 1, status);
-      EXPECT_EQ(status, snmp::Status::kEngineAlreadyExists);
-      EXPECT_EQ(v3MP::I, &engine);
-    }
-    EXPECT_EQ(v3MP::I, &engine);
-    const uint64_t salt = engine.next_salt();
-    EXPECT_EQ(engine.next_salt(), salt + 1);
-  }
-  EXPECT_EQ(v3MP::I, nullptr);
-}
-
 }  // namespace
