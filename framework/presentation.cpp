@@ -19,8 +19,8 @@ void CDovrel::PrintBanner() {
   SetNormalColor();
 }
 
+// Printed before the command line is read, so quiet mode never applies.
 void CDovrel::PrintHelp() {
-  if (m_quiet) return;
   PrintBanner();
   SetHeadingColor();
   printf("Description:\n");

@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "framework/detached_values.h"
-
+#include "framework/lower_ascii.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Where the secret value of an argument starts, or nullptr when it has none.
 char* SecretValue(char* argument, const char* const* secret_names) {

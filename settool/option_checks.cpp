@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "framework/lower_ascii.h"
 #include "settool/varpoke.h"
 
 namespace {
@@ -59,6 +60,18 @@ bool CheckPrivPassword(SetSettings& settings, const std::string& value) {
     return Reject("%Invalid parameter: privacy password (-pw). Must be at least 8 characters.\n");
   }
   settings.m_privPassword = value;
+  return true;
+}
+
+// A security name is 1 to 32 octets (RFC 3414 SnmpAdminString of the
+// usmUserTable); the empty one stays the default.
+constexpr size_t kMaxSecurityNameOctets = 32;
+
+bool CheckSecurityName(SetSettings& settings, const std::string& value) {
+  if (value.size() > kMaxSecurityNameOctets) {
+    return Reject("%Invalid parameter: security name (-sn). Must be at most 32 octets.\n");
+  }
+  settings.m_securityName = value;
   return true;
 }
 
@@ -150,7 +163,7 @@ constexpr OptionCheck kOptionChecks[] = {
     {"t", CheckTimeout},
     {"v", CheckVersion},
     {"c", StoreText<&SetSettings::m_community>},
-    {"sn", StoreText<&SetSettings::m_securityName>},
+    {"sn", CheckSecurityName},
     {"ap", CheckAuthProtocol},
     {"aw", CheckAuthPassword},
     {"pp", CheckPrivProtocol},

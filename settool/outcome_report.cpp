@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "settool/exit_codes.h"
 #include "settool/outcome_texts.h"
 #include "snmp/snmp.h"
 
@@ -20,40 +19,45 @@ void PrintReport(const Pdu& answer, Vb& vb) {
          SyntaxName(vb.get_syntax()), vb.get_printable_value().c_str());
 }
 
+// An error-status with a name prints its text; any other (above 18, or
+// negative) its number.
+void PrintErrorStatus(int32_t error_status) {
+  const char* text = error_status > 0 ? ErrorStatusText(error_status) : nullptr;
+  if (text != nullptr) {
+    printf("%%Failed to set value to SNMP variable. %s\n", text);
+  } else {
+    printf("%%Failed to set value to SNMP variable, code=%d\n", error_status);
+  }
+}
+
 }  // namespace
 
-int ReportSetOutcome(int status, const Pdu& answer, Vb& vb, bool quiet) {
-  if (status == snmp_status::kTimeout) {
-    printf("%%Failed to set value to SNMP variable. Timeout.\n");
-    return exit_code::kTimeout;
+int ReportSetOutcome(snmp::Status status, const Pdu& answer, Vb& vb, bool quiet) {
+  const SetOutcome outcome = ClassifySet(status, answer);
+  switch (outcome) {
+    case SetOutcome::kConfirmed:
+      if (vb.valid() && !quiet) printf("OK\n");
+      break;
+    case SetOutcome::kErrorStatus:
+      PrintErrorStatus(answer.get_error_status());
+      break;
+    case SetOutcome::kReport:
+      PrintReport(answer, vb);
+      break;
+    case SetOutcome::kTimeout:
+      printf("%%Failed to set value to SNMP variable. Timeout.\n");
+      break;
+    case SetOutcome::kNotSent:
+      break;
+    case SetOutcome::kTooLong:
+      printf("%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
+      break;
+    case SetOutcome::kNoRandomness:
+      printf("%%Protocol initialization failed\n");
+      break;
+    case SetOutcome::kEngineFailure:
+      printf("%%Failed to set value to SNMP variable, code=%d\n", snmp::code_of(status));
+      break;
   }
-  if (status >= 1 && status <= 18) {
-    printf("%%Failed to set value to SNMP variable. %s\n", ErrorStatusText(status));
-    return exit_code::kRefused;
-  }
-  if (status == snmp_status::kNegativeErrorStatus) {
-    printf("%%Failed to set value to SNMP variable, code=%d\n", answer.get_error_status());
-    return exit_code::kRefused;
-  }
-  if (status == snmp_status::kNoRandomness) {
-    // Nothing was sent: ids and salts need the system's random source.
-    printf("%%Protocol initialization failed\n");
-    return exit_code::kStartupFailed;
-  }
-  if (status == snmp_status::kMessageTooBig) {
-    // Nothing was sent: the value is too long for what one datagram carries.
-    printf("%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
-    return exit_code::kInvalidValue;
-  }
-  if (status != snmp_status::kSuccess) {
-    printf("%%Failed to set value to SNMP variable, code=%d\n", status);
-    return exit_code::kRefused;
-  }
-  if (answer.get_type() == pdu_type::kReport) {
-    // A Report is the agent's refusal, never a confirmation.
-    PrintReport(answer, vb);
-    return exit_code::kRefused;
-  }
-  if (vb.valid() && !quiet) printf("OK\n");
-  return exit_code::kConfirmed;
+  return ExitCodeOf(outcome);
 }

@@ -10,7 +10,6 @@
 #include "settool/value_type.h"
 #include "snmp/snmp.h"
 
-class Snmp;
 
 // The -tp keyword (any case) of a value type; false for any other text.
 bool FindValueType(const std::string& keyword, ValueType& type);
@@ -65,12 +64,17 @@ class CVarpoke : public CDovrel {
   int Execute() override;
 
  private:
-  // The SET on an open session: engine, binding, target, request, outcome.
+  // The steps of Execute, in their order (execute.cpp).
   int ExchangeSet(Snmp& snmp);
   // The request's bindings: the one of -o/-val/-tp when given, then every -vb;
   // `first` gets the first of them. False (the -val line printed) when -val is
   // no value of its type.
   bool BuildRequestBindings(Pdu& pdu, Vb& first);
+  v3MP* StartEngine();
+  snmp::Status SendSet(Snmp& snmp, Pdu& pdu);
+  void ForgetUser(v3MP& engine);
+  int ReportOutcome(snmp::Status status, const Snmp& snmp, const Pdu& answer, Vb& vb,
+                    const struct RequestBindings& request);
 
   SetSettings m_settings;
   void DropWrongArgument(const std::string& text);

@@ -65,16 +65,16 @@ uint16_t UdpSocket::LocalPort() const {
                                                                                  : 0;
 }
 
-bool UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
-  if (!IsOpen()) return false;
+int UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
+  if (!IsOpen()) return EBADF;
   sockaddr_storage peer;
   const socklen_t peer_length = ToSockaddr(to, peer);
   for (;;) {
     const ssize_t sent = ::sendto(Descriptor(m_handle), data, length, 0,
                                   reinterpret_cast<const sockaddr*>(&peer), peer_length);
-    if (sent == static_cast<ssize_t>(length)) return true;
+    if (sent == static_cast<ssize_t>(length)) return 0;
     if (sent < 0 && errno == EINTR) continue;
-    return false;
+    return sent < 0 && errno != 0 ? errno : EMSGSIZE;
   }
 }
 
@@ -87,15 +87,6 @@ WaitResult UdpSocket::WaitReadable(int milliseconds) {
   }
   if (ready < 0 && errno != EINTR) return WaitResult::kError;
   return WaitResult::kTimedOut;
-}
-
-std::ptrdiff_t UdpSocket::PendingLength() {
-  if (!IsOpen()) return -1;
-  uint8_t first;
-  // With MSG_TRUNC a datagram socket tells the whole length of the datagram.
-  const ssize_t length =
-      ::recv(Descriptor(m_handle), &first, sizeof first, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
-  return length < 0 ? -1 : length;
 }
 
 std::ptrdiff_t UdpSocket::ReceiveFrom(uint8_t* buffer, size_t capacity, Endpoint& source) {

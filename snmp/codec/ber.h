@@ -47,7 +47,10 @@ class Writer {
 class Reader {
  public:
   Reader(const uint8_t* data, size_t length) : m_pos(data), m_end(data + length) {}
+  // The reader points into the bytes: they must outlive it, so a temporary
+  // vector is refused.
   Reader(const std::vector<uint8_t>& bytes) : Reader(bytes.data(), bytes.size()) {}
+  Reader(const std::vector<uint8_t>&&) = delete;
 
   bool integer32(int32_t& value, uint8_t tag = 0x02);  // the value must fit 32 bits
   bool integer64(int64_t& value, uint8_t tag = 0x02);  // ... 64 bits

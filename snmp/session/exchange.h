@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "snmp/clock.h"
+#include "snmp/status.h"
 #include "snmp/value/address.h"
 #include "snmp/value/pdu.h"
 
@@ -50,7 +51,7 @@ class Exchange {
   const Actions& on_timer(Clock::time_point now);
   // The driver could not send or receive: ends with that status
   // (kSendFailed, kReceiveFailed).
-  const Actions& fail(int status);
+  const Actions& fail(Status status);
 
   // Work the exchange can do while its datagram travels (turning passwords
   // into keys); offered once, right after a send. The time-out then counts
@@ -66,7 +67,7 @@ class Exchange {
 
   bool finished() const { return m_actions.finished; }
   // Once finished: a status of snmp/status.h, as Snmp::set returns it.
-  int status() const { return m_status; }
+  Status status() const { return m_status; }
   // The request; once answered, the answer in its place (snmp/message/answer.h).
   Pdu& pdu() { return m_pdu; }
   const Pdu& pdu() const { return m_pdu; }
@@ -80,7 +81,7 @@ class Exchange {
   virtual void receive(const uint8_t* data, size_t length, Clock::time_point now) = 0;
   // The request once more after a time-out, into message(): a status of
   // snmp/status.h, kSuccess when it is ready to go.
-  virtual int rebuild_for_retry(Clock::time_point now) = 0;
+  virtual Status rebuild_for_retry(Clock::time_point now) = 0;
   virtual void idle_work() {}
 
   std::vector<uint8_t>& message() { return m_message; }
@@ -88,7 +89,7 @@ class Exchange {
   // Asks the driver to send message() now, and to wake the exchange one
   // time-out later; with `idle_work`, to offer the idle work first.
   void transmit(Clock::time_point now, bool idle_work = false);
-  void finish(int status);
+  void finish(Status status);
 
  private:
   Actions& next_actions();
@@ -97,7 +98,7 @@ class Exchange {
   Pdu m_pdu;
   std::vector<uint8_t> m_message;
   Actions m_actions;
-  int m_status = 0;
+  Status m_status = Status::kSuccess;
   int m_transmissions = 0;
   int m_retries_left = 0;
 };

@@ -40,13 +40,13 @@ class V3Exchange : public Exchange {
  private:
   void begin(Clock::time_point now) override;
   void receive(const uint8_t* data, size_t length, Clock::time_point now) override;
-  int rebuild_for_retry(Clock::time_point now) override;
+  Status rebuild_for_retry(Clock::time_point now) override;
   void idle_work() override;
 
   void discover(Clock::time_point now);
   void request(const OctetStr& engine_id, Clock::time_point now);
   // The pending message once more, with a new msgID (and clock and salt).
-  int build(Clock::time_point now);
+  Status build(Clock::time_point now);
   void record_engine(const V3Received& received, Clock::time_point now);
   void discovered(Incoming outcome, Clock::time_point now);
   void answered(Incoming outcome, V3Received& received, Clock::time_point now);

@@ -1,6 +1,7 @@
 #include "snmp/value/octet_str.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -91,4 +92,22 @@ void OctetStr::wipe() {
   for (size_t i = 0; i < m_bytes.size(); ++i) bytes[i] = 0;
   m_bytes.clear();
   m_bytes.shrink_to_fit();
+}
+
+OctetStr& OctetStr::operator=(const OctetStr& other) {
+  if (this != &other) {
+    wipe();
+    m_bytes = other.m_bytes;
+    m_valid = other.m_valid;
+  }
+  return *this;
+}
+
+OctetStr& OctetStr::operator=(OctetStr&& other) noexcept {
+  if (this != &other) {
+    wipe();
+    m_bytes = std::move(other.m_bytes);
+    m_valid = other.m_valid;
+  }
+  return *this;
 }

@@ -38,6 +38,31 @@ inline Texts Concat(Texts first, const Texts& second) {
   return first;
 }
 
+// The option name of an argument ("-sn:x" and "-SN" give "sn"), "" for a non-option.
+inline std::string OptionName(const std::string& argument) {
+  if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return "";
+  std::string name = argument.substr(1, argument.find(':') - 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The arguments with each change put in place of the option of its name (a
+// repeated option would be reported as ignored), or added after them.
+inline Texts Override(Texts arguments, const Texts& changes) {
+  for (const std::string& change : changes) {
+    const std::string name = OptionName(change);
+    bool replaced = false;
+    for (std::string& argument : arguments) {
+      if (!name.empty() && OptionName(argument) == name) {
+        argument = change;
+        replaced = true;
+      }
+    }
+    if (!replaced) arguments.push_back(change);
+  }
+  return arguments;
+}
+
 // -r and -p for the agent; host_text replaces the host ("localhost", "127.0.0.1:9" ...).
 inline Texts AgentAt(const LoopbackAgent& agent, const std::string& host_text) {
   return {"-r:" + host_text, "-p:" + std::to_string(agent.port())};

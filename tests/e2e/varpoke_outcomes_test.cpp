@@ -42,7 +42,7 @@ class OutcomeTest : public ::testing::Test {
   ProcessResult RunOnSysName(const Texts& arguments) {
     EXPECT_EQ(Preset(Agent(), test_agents::kSysName, "s", kUnchanged), "");
     const ProcessResult run =
-        RunVarpoke(Concat({std::string("-o:") + test_agents::kSysName}, arguments));
+        RunVarpoke(Override({std::string("-o:") + test_agents::kSysName}, arguments));
     EXPECT_EQ(Agent().get(test_agents::kSysName), kUnchanged) << Describe(run);
     return run;
   }
@@ -59,7 +59,7 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.label; }
 
 Texts V3(const test_agents::V3User& user, const Texts& changes = {}) {
-  return Concat(AsUser(user), changes);
+  return Override(AsUser(user), changes);
 }
 
 const RefusalCase kRefusalCases[] = {
@@ -78,22 +78,22 @@ const RefusalCase kRefusalCases[] = {
      {"%Invalid parameter: variable value (-val). Too long for one SNMP message."}, 1},
     {"below_the_users_level", V3(kShaAesWithoutPrivacy, {"-val:x"}),
      {std::string(kFailed) + "Authorization Error (authorizationError(16))"}, kExitRefused},
-    {"unknown_user", Concat(V3(kNoAuth), {"-sn:nobody", "-val:x"}),
+    {"unknown_user", Override(V3(kNoAuth), {"-sn:nobody", "-val:x"}),
      ReportLines("Unknown SecurityName (SNMPv3)", "1.3.6.1.6.3.15.1.1.3.0"), kExitRefused},
-    {"unknown_user_with_authentication", Concat(V3(kShaNone), {"-sn:nobody", "-val:x"}),
+    {"unknown_user_with_authentication", Override(V3(kShaNone), {"-sn:nobody", "-val:x"}),
      ReportLines("Unknown SecurityName (SNMPv3)", "1.3.6.1.6.3.15.1.1.3.0"), kExitRefused},
-    {"wrong_authentication_password", Concat(V3(kShaNone), {"-aw:not-the-password", "-val:x"}),
+    {"wrong_authentication_password", Override(V3(kShaNone), {"-aw:not-the-password", "-val:x"}),
      ReportLines("Authentication failure (SNMPv3)", "1.3.6.1.6.3.15.1.1.5.0"), kExitRefused},
-    {"wrong_authentication_protocol", Concat(V3(kShaAes), {"-ap:md5", "-val:x"}),
+    {"wrong_authentication_protocol", Override(V3(kShaAes), {"-ap:md5", "-val:x"}),
      ReportLines("Authentication failure (SNMPv3)", "1.3.6.1.6.3.15.1.1.5.0"), kExitRefused},
-    {"wrong_engine_id", Concat(V3(kShaAes), {"-ei:800000000401", "-val:x"}),
+    {"wrong_engine_id", Override(V3(kShaAes), {"-ei:800000000401", "-val:x"}),
      ReportLines("Unknown EngineID (SNMPv3)", "1.3.6.1.6.3.15.1.1.4.0"), kExitRefused},
     // The snmpd drops what it cannot decrypt and requests for contexts it does not know.
-    {"wrong_privacy_password", Concat(V3(kShaAes), {"-pw:not-the-password", "-t:1", "-val:x"}),
+    {"wrong_privacy_password", Override(V3(kShaAes), {"-pw:not-the-password", "-t:1", "-val:x"}),
      {kTimeoutLine}, kExitTimeout},
-    {"wrong_privacy_protocol", Concat(V3(kShaAes), {"-pp:des", "-t:1", "-val:x"}),
+    {"wrong_privacy_protocol", Override(V3(kShaAes), {"-pp:des", "-t:1", "-val:x"}),
      {kTimeoutLine}, kExitTimeout},
-    {"unknown_context", Concat(V3(kShaAes), {"-cn:no-such-context", "-t:1", "-val:x"}),
+    {"unknown_context", Override(V3(kShaAes), {"-cn:no-such-context", "-t:1", "-val:x"}),
      {kTimeoutLine}, kExitTimeout},
     {"wrong_community", {"-v:2c", "-c:not-the-community", "-t:1", "-val:x"}, {kTimeoutLine},
      kExitTimeout},
@@ -227,11 +227,11 @@ const QuietCase kQuietCases[] = {
     {"confirmed_v3", Concat(AsUser(kShaAes), {"-val:quiet v3"}), true, "", kExitConfirmed},
     {"error_status", Concat(Community("2c"), {"-tp:int", "-val:5"}), false,
      std::string(kFailed) + "Wrong Type (wrongType(7))\n", kExitRefused},
-    {"report", Concat(V3(kShaNone), {"-aw:not-the-password", "-val:x"}), false,
+    {"report", Override(V3(kShaNone), {"-aw:not-the-password", "-val:x"}), false,
      std::string(kReport) + "Authentication failure (SNMPv3)\nOID=1.3.6.1.6.3.15.1.1.5.0\n"
                             "Type=Counter32\nValue=#\n",
      kExitRefused},
-    {"timeout", Concat(Community("2c"), {"-c:not-the-community", "-t:1", "-val:x"}), false,
+    {"timeout", Override(Community("2c"), {"-c:not-the-community", "-t:1", "-val:x"}), false,
      kTimeoutLine + "\n", kExitTimeout},
     {"invalid_value", Concat(Community("2c"), {"-tp:hex", "-val:abc"}), false,
      kInvalidValueLine + "\n", kExitInvalid},

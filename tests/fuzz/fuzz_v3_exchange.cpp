@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "settool/exit_codes.h"
+#include "framework/exit_codes.h"
 #include "settool/outcome_report.h"
 #include "snmp/message/report_oids.h"
 #include "snmp/message/v3_message.h"
@@ -72,9 +72,9 @@ constexpr FixedUser kUsers[] = {
 
 v3MP& engine() {
   static std::unique_ptr<v3MP> instance = [] {
-    int status = 0;
+    snmp::Status status = snmp::Status::kGeneralError;
     auto made = std::make_unique<v3MP>(OctetStr("fuzzer"), 0, status);
-    require(status == snmp_status::kMpOk, "the engine starts");
+    require(status == snmp::Status::kSuccess, "the engine starts");
     for (const FixedUser& user : kUsers) {
       made->get_usm()->add_usm_user(user.name, user.auth, user.privacy, "fuzz-auth-password",
                                     "fuzz-priv-password");
@@ -120,10 +120,6 @@ class PlayedNetwork final : public snmp::DatagramChannel {
   }
   Wait wait_until(snmp::Clock::time_point) override {
     return m_answers.empty() ? Wait::kDeadline : Wait::kReadable;
-  }
-  std::ptrdiff_t waiting_length() override {
-    prepare();
-    return static_cast<std::ptrdiff_t>(m_next.size());
   }
   std::ptrdiff_t receive(uint8_t* buffer, size_t capacity, UdpAddress& source) override {
     prepare();
@@ -279,7 +275,7 @@ bool authentic(size_t user, const std::vector<uint8_t>& datagram, snmp::V3Messag
          keys.auth->verify(keys.auth_key, datagram.data(), datagram.size(), message.auth_offset);
 }
 
-void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& network, int status,
+void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& network, snmp::Status status,
                const Pdu& answer) {
   require(network.sent().size() <= 3, "at most three transmissions");
   // The clocks that authentic datagrams from the agent showed so far.
@@ -308,9 +304,7 @@ void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& netw
     require(from_authentic, "a request's clock comes from an authentic datagram or is 0");
   }
 
-  const bool taken = status == snmp_status::kSuccess ||
-                     (status > 0 && answer.get_type() == pdu_type::kResponse) ||
-                     status == snmp_status::kNegativeErrorStatus;
+  const bool taken = status == snmp::Status::kSuccess;
   if (taken && !delivered.empty()) {
     snmp::V3Message message;
     const bool signed_by_agent = authentic(user, delivered.back(), message);
@@ -326,10 +320,10 @@ void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& netw
   }
   Vb vb{Oid(kSysName)};
   const int exit_code = ReportSetOutcome(status, answer, vb, true);
-  const bool confirmed = status == snmp_status::kSuccess &&
+  const bool confirmed = status == snmp::Status::kSuccess &&
                          answer.get_type() == pdu_type::kResponse &&
                          answer.get_error_status() == 0;
-  require((exit_code == exit_code::kConfirmed) == confirmed,
+  require((exit_code == exit_code::kSuccess) == confirmed,
           "the tool confirms exactly a noError Response");
 }
 
@@ -360,8 +354,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pdu.set_security_level(level);
 
   PlayedNetwork network(user, read_answers(data + 1, size - 1));
-  std::vector<uint8_t> buffer(64);
-  const int status = snmp::run_v3_request(network, buffer, target, pdu_type::kSet, pdu);
+  snmp::ReceiveBuffer buffer;
+  const snmp::Status status = snmp::run_v3_request(network, buffer, target, pdu_type::kSet, pdu);
   check_run(user, level, network, status, pdu);
   return 0;
 }

@@ -56,15 +56,15 @@ inline const char* family_name(Family family) { return family == Family::kIPv6 ?
 class EngineFixture {
  public:
   EngineFixture() {
-    int status = 0;
+    snmp::Status status = snmp::Status::kGeneralError;
     m_engine = std::make_unique<v3MP>("Varpoke", 0, status);
-    EXPECT_EQ(status, snmp_status::kMpOk);
+    EXPECT_EQ(status, snmp::Status::kSuccess);
   }
   void add_user(const test_agents::V3User& user, const char* auth_password = test_agents::kAuthPassword) {
     ASSERT_EQ(m_engine->get_usm()->add_usm_user(user.name, code_of(kAuthWords, user.auth),
                                                 code_of(kPrivacyWords, user.priv), auth_password,
                                                 test_agents::kPrivPassword),
-              snmp_status::kSuccess);
+              snmp::Status::kSuccess);
   }
 
  private:
@@ -72,7 +72,7 @@ class EngineFixture {
 };
 
 struct Outcome {
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   Pdu answer;
 };
 
@@ -85,9 +85,9 @@ inline Outcome set_v3(const test_agents::LoopbackAgent& agent, Family family,
                       const test_agents::V3User& user, bool give_engine_id, const std::string& value,
                       const char* oid = test_agents::kSysName) {
   Outcome outcome;
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status, 0, family == Family::kIPv6);
-  EXPECT_EQ(status, snmp_status::kSessionOk);
+  EXPECT_EQ(status, snmp::Status::kSuccess);
   UTarget target(agent_address(agent, family));
   target.set_version(version3);
   target.set_retry(0);
@@ -107,9 +107,9 @@ inline Outcome set_community(const test_agents::LoopbackAgent& agent, Family fam
                              const char* community, const std::string& value,
                              const char* oid = test_agents::kSysName, unsigned long timeout = 300) {
   Outcome outcome;
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status, 0, family == Family::kIPv6);
-  EXPECT_EQ(status, snmp_status::kSessionOk);
+  EXPECT_EQ(status, snmp::Status::kSuccess);
   CTarget target(agent_address(agent, family));
   target.set_version(version);
   target.set_retry(0);
@@ -151,7 +151,7 @@ inline void expect_user_set_read_back(const test_agents::LoopbackAgent& agent, c
   engine.add_user(user);
   const std::string value = unique_value(user.name);
   const Outcome outcome = set_v3(agent, family, user, give_engine_id, value);
-  ASSERT_EQ(outcome.status, 0) << "report: " << report_oid(outcome.answer);
+  ASSERT_EQ(outcome.status, snmp::Status::kSuccess) << "report: " << report_oid(outcome.answer);
   EXPECT_EQ(outcome.answer.get_type(), pdu_type::kResponse);
   EXPECT_EQ(agent.get(test_agents::kSysName), value);
 }

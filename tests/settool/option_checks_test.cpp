@@ -20,6 +20,9 @@ class CheckableVarpoke : public CVarpoke {
   using CVarpoke::CheckParameter;
   using CVarpoke::DefineParameters;
   using CVarpoke::PostCheck;
+  using CDovrel::m_wrong;
+  using CDovrel::ParseCommandLine;
+  using CDovrel::ValidateParameters;
   using CDovrel::m_exeName;
   using CDovrel::m_known;
   using CDovrel::m_minArgs;
@@ -41,38 +44,54 @@ CheckOutcome Check(CheckableVarpoke& tool, const std::string& name, const std::s
   return {accepted, printed};
 }
 
-TEST(VarpokeIdentity, ConstantsDefaultsAndRegistry) {
-  CheckableVarpoke tool;
-  EXPECT_STREQ(tool.m_toolName, "Varpoke");
-  EXPECT_STREQ(tool.m_version, "1.01");
-  EXPECT_STREQ(tool.m_exeName, "Varpoke.exe");
-  EXPECT_EQ(tool.m_minArgs, 2);
-
-  const SetSettings& s = tool.settings();
-  EXPECT_EQ(s.m_port, 161);
-  EXPECT_EQ(s.m_timeout, 5);
-  EXPECT_EQ(s.m_snmpVersion, 0);
-  EXPECT_EQ(s.m_community, "writeme");
-  EXPECT_EQ(s.m_authProtocol, 1);
-  EXPECT_EQ(s.m_privProtocol, 1);
-  EXPECT_TRUE(s.m_engineId.valid() && s.m_engineId.empty());
-  EXPECT_TRUE(s.m_contextEngineId.valid() && s.m_contextEngineId.empty());
-  EXPECT_FALSE(s.m_oid.valid());
-  EXPECT_FALSE(s.m_address.valid());
-  EXPECT_EQ(s.m_valueType, kValueStr);
-
+// Parses and validates a command line as a run does, printing nothing.
+bool Validate(CheckableVarpoke& tool, std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "varpoke");
   tool.DefineParameters();
-  const CDovrel::KnownMap expected_known = {
-      {"q", false},  {"r", true},  {"p", true},  {"t", true},  {"v", true},  {"c", true},
-      {"sn", true},  {"ap", true}, {"aw", true}, {"pp", true}, {"pw", true}, {"ei", true},
-      {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true}, {"vb", true}};
-  EXPECT_EQ(tool.m_known, expected_known);
-  EXPECT_EQ(tool.m_repeatable, (std::set<std::string>{"vb"}));
-  const CDovrel::TextPairs expected_obligatory = {{"r", "Name or address of remote host"},
-                                                  {"o", "Object ID of SNMP variable"},
-                                                  {"val", "Value of SNMP variable"}};
-  EXPECT_EQ(tool.m_obligatory, expected_obligatory);
-  EXPECT_TRUE(tool.m_defaults.empty());
+  tool.ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+  bool valid = false;
+  CaptureStdout([&] { valid = tool.ValidateParameters(); });
+  return valid;
+}
+
+// What a run asks for when only the obligatory options are given.
+TEST(VarpokeDefaults, TheObligatoryOptionsAloneMakeAVersionOneSet) {
+  CheckableVarpoke tool;
+  ASSERT_TRUE(Validate(tool, {"-r:127.0.0.1", "-o:.1.3.6.1.2.1.1.5.0", "-val:Lab"}));
+  const SetSettings& s = tool.settings();
+  EXPECT_EQ(s.m_snmpVersion, version1);
+  EXPECT_EQ(s.m_community, "writeme");
+  EXPECT_EQ(s.m_port, 161);
+  EXPECT_FALSE(s.m_portGiven);
+  EXPECT_EQ(s.m_timeout, 5);
+  EXPECT_EQ(s.m_valueType, kValueStr);
+  EXPECT_EQ(s.m_authProtocol, snmp::kAuthNone);
+  EXPECT_EQ(s.m_privProtocol, snmp::kPrivNone);
+  EXPECT_TRUE(s.m_engineId.empty());
+  EXPECT_TRUE(s.m_contextEngineId.empty());
+  EXPECT_EQ(s.m_oidText, "1.3.6.1.2.1.1.5.0");
+  EXPECT_EQ(s.m_valueText, "Lab");
+}
+
+// Every option the usage line shows is registered with the right form: all
+// of them at once leave nothing ignored and pass the checks.
+TEST(VarpokeRegistry, EveryOptionOfTheUsageIsAccepted) {
+  CheckableVarpoke tool;
+  EXPECT_TRUE(Validate(tool, {"-q", "-r:127.0.0.1", "-p:1161", "-t:2", "-v:3", "-c:community",
+                              "-ei:8000000001", "-sn:admin", "-ap:sha", "-aw:auth-words",
+                              "-pp:aes128", "-pw:priv-words", "-ce:8000000002", "-cn:ctx",
+                              "-o:1.3.6.1.2.1.1.5.0", "-val:5", "-tp:int"}));
+  EXPECT_TRUE(tool.m_wrong.empty());
+  const SetSettings& s = tool.settings();
+  EXPECT_EQ(s.m_port, 1161);
+  EXPECT_EQ(s.m_timeout, 2);
+  EXPECT_EQ(s.m_snmpVersion, version3);
+  EXPECT_EQ(s.m_securityName, "admin");
+  EXPECT_EQ(s.m_contextName, "ctx");
+  EXPECT_EQ(s.m_valueType, kValueInt);
+  // Without one of the obligatory options nothing is checked at all.
+  CheckableVarpoke missing;
+  EXPECT_FALSE(Validate(missing, {"-r:127.0.0.1", "-val:5"}));
 }
 
 // Options that turn their text into a number code or a bounded number.
@@ -145,6 +164,20 @@ TEST(VarpokeChecks, NumbersAndKeywords) {
       EXPECT_EQ(outcome.printed, RejectionLine(c.name)) << label;
       EXPECT_EQ(CodeField(tool.settings(), c.name), before) << label;
     }
+  }
+}
+
+// RFC 3414 allows 1 to 32 octets; the empty name stays the default.
+TEST(VarpokeChecks, SecurityNameHasAtMost32Octets) {
+  const std::string line = "%Invalid parameter: security name (-sn). Must be at most 32 octets.\n";
+  for (const std::string& name : {std::string(32, 'n'), std::string(33, 'n'), std::string(40, 'n'),
+                                  std::string()}) {
+    CheckableVarpoke tool;
+    const CheckOutcome outcome = Check(tool, "sn", name);
+    const bool fits = name.size() <= 32;
+    EXPECT_EQ(outcome.accepted, fits) << name.size();
+    EXPECT_EQ(outcome.printed, fits ? "" : line) << name.size();
+    EXPECT_EQ(tool.settings().m_securityName, fits ? name : "") << name.size();
   }
 }
 
@@ -311,6 +344,10 @@ TEST(VarpokeChecks, PasswordsHaveAtLeastEightCharacters) {
   }
 }
 
+std::string V3Only(const std::string& option) {
+  return "%Invalid parameter: " + option + " needs SNMP version 3 (-v:3).\n";
+}
+
 TEST(VarpokeChecks, SecurityNeedsVersionThree) {
   const std::string privacy_line =
       "%Invalid parameter: privacy protocol (-pp) needs SNMP version 3 (-v:3) and an "
@@ -341,7 +378,24 @@ TEST(VarpokeChecks, SecurityNeedsVersionThree) {
       {{{"pp", "des"}}, false, privacy_line},
       {{{"ap", "md5"}}, false, auth_line},
       {{{"v", "2c"}, {"ap", "sha"}}, false, auth_line},
-      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1b2c3d4e5"}}, true, ""},
+      // What only version 3 sends is refused under 1 and 2c, the first in name order.
+      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1b2c3d4e5"}}, false,
+       V3Only("authentication password (-aw)")},
+      {{{"v", "2c"}, {"cn", "vlan20"}, {"ce", "8000000001"}, {"sn", "admin"}}, false,
+       V3Only("context engine ID (-ce)")},
+      {{{"v", "2c"}, {"cn", "vlan20"}, {"sn", "admin"}}, false, V3Only("context name (-cn)")},
+      {{{"ei", "a1b2c3d4e5"}}, false, V3Only("engine ID (-ei)")},
+      {{{"v", "2"}, {"pw", "priv-words"}}, false, V3Only("privacy password (-pw)")},
+      {{{"sn", "admin"}}, false, V3Only("security name (-sn)")},
+      // Empty values drop nothing; the community under version 3 is harmless.
+      {{{"v", "2c"}, {"sn", ""}, {"cn", ""}, {"ei", ""}, {"ce", ""}}, true, ""},
+      {{{"v", "3"}, {"c", "community"}}, true, ""},
+      // A password without its protocol would go unused.
+      {{{"v", "3"}, {"sn", "admin"}, {"ap", "sha"}, {"aw", "auth-words"}, {"pw", "priv-words"}},
+       false, "%Invalid parameter: privacy password (-pw) needs a privacy protocol (-pp).\n"},
+      {{{"v", "3"}, {"sn", "admin"}, {"aw", "auth-words"}}, false,
+       "%Invalid parameter: authentication password (-aw) needs an authentication protocol "
+       "(-ap).\n"},
   };
   for (const SecurityCase& c : cases) {
     CheckableVarpoke tool;

@@ -28,9 +28,9 @@ inline constexpr int kPrivAes256Reeder = 24;
 
 inline constexpr size_t kPrivParamsLength = 8;
 
-// What the cipher needs besides key and data: the authoritative engine's boots
-// and time (AES puts them into its IV) and the 64-bit salt value the caller
-// chose (DES-like protocols use its low 32 bits after the boots).
+// What the cipher needs besides key, data and salt: the authoritative
+// engine's boots and time (AES puts them into its IV; DES-like protocols put
+// the boots before the low 32 bits of the salt that encrypt is given).
 struct PrivacyContext {
   uint32_t engine_boots = 0;
   uint32_t engine_time = 0;

@@ -4,9 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// A reader points into the bytes it reads: one over a temporary would dangle.
+static_assert(std::is_constructible_v<ber::Reader, const std::vector<uint8_t>&>);
+static_assert(!std::is_constructible_v<ber::Reader, std::vector<uint8_t>&&>);
+static_assert(!std::is_constructible_v<ber::Reader, const std::vector<uint8_t>&&>);
 
 // "02 01 FF" -> bytes.
 std::vector<uint8_t> hex(const std::string& text) {

@@ -53,7 +53,7 @@ AgentMessage response_to(const snmp::PendingV3Request& pending) {
   answer.request_id = pending.request_id;
   answer.flags = static_cast<uint8_t>(snmp::request_flags(pending.security_level) & 0x03);
   answer.keys = pending.keys;
-  answer.context_engine_id = pending.context_engine_id;
+  answer.context_engine_id = snmp::context_engine_id_of(pending);
   answer.context_name = pending.context_name;
   answer.time = 1010;
   answer.bindings = {engine_test::binding(kSysName, "answered")};
@@ -71,6 +71,10 @@ struct ProtocolPair {
   int level;
 };
 
+void PrintTo(const ProtocolPair& c, std::ostream* out) {
+  *out << "auth " << c.auth << ", privacy " << c.privacy << ", level " << c.level;
+}
+
 class V3RoundTrip : public ::testing::TestWithParam<ProtocolPair> {};
 
 TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
@@ -81,7 +85,7 @@ TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
   pdu.set_context_name("ctx");
   snmp::set_scope(pending, pdu);
   Datagram request;
-  ASSERT_EQ(snmp::build_v3_request(pending, pdu, 99, kNow, request), snmp_status::kSuccess);
+  ASSERT_EQ(snmp::build_v3_request(pending, pdu, 99, kNow, request), snmp::Status::kSuccess);
 
   const engine_test::ReadRequest read = engine_test::read_request(request, keys.get());
   ASSERT_TRUE(read.ok);
@@ -96,7 +100,8 @@ TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
   EXPECT_EQ(m.security.engine_boots, 7);
   EXPECT_EQ(m.security.engine_time, 1010);
   EXPECT_EQ(m.security.user_name, OctetStr("tester"));
-  EXPECT_EQ(m.security.auth_parameters.len(), c.level > 1 ? 12u : 0u);
+  const size_t mac_length = c.level > 1 ? snmp::find_auth_protocol(c.auth)->mac_length() : 0;
+  EXPECT_EQ(m.security.auth_parameters.len(), mac_length);
   EXPECT_EQ(m.security.privacy_parameters.len(), c.level > 2 ? 8u : 0u);
   EXPECT_EQ(read.scoped.context_engine_id, engine_test::agent_engine_id());
   EXPECT_EQ(read.scoped.context_name, OctetStr("ctx"));
@@ -123,7 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ProtocolPair{snmp::kAuthSha, snmp::kPrivAes128, 3},
                       ProtocolPair{snmp::kAuthMd5, snmp::kPrivAes192, 3},
                       ProtocolPair{snmp::kAuthSha, snmp::kPrivAes256, 3},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivIdea, 3}));
+                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivIdea, 3},
+                      // HMAC-SHA-2 (RFC 7860): longer MACs in the same field.
+                      ProtocolPair{snmp::kAuthSha224, snmp::kPrivNone, 2},
+                      ProtocolPair{snmp::kAuthSha256, snmp::kPrivAes128, 3},
+                      ProtocolPair{snmp::kAuthSha384, snmp::kPrivAes256, 3},
+                      ProtocolPair{snmp::kAuthSha512, snmp::kPrivAes192Reeder, 3},
+                      ProtocolPair{snmp::kAuthSha256, snmp::kPrivDes, 3}));
 
 TEST(V3Request, UsesThePdusContextEngineIdWhenItHasOne) {
   snmp::PendingV3Request pending = pending_for(nullptr, 1);
@@ -132,7 +143,7 @@ TEST(V3Request, UsesThePdusContextEngineIdWhenItHasOne) {
   pdu.set_context_name("ctx");
   snmp::set_scope(pending, pdu);
   Datagram request;
-  ASSERT_EQ(snmp::build_v3_request(pending, pdu, 0, kNow, request), snmp_status::kSuccess);
+  ASSERT_EQ(snmp::build_v3_request(pending, pdu, 0, kNow, request), snmp::Status::kSuccess);
   const engine_test::ReadRequest read = engine_test::read_request(request, nullptr);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.scoped.context_engine_id, OctetStr::from_hex_string("8000000001"));
@@ -145,9 +156,9 @@ TEST(V3Request, RefusesALevelTheKeysDoNotCover) {
   Pdu pdu = set_request("sent");
   Datagram request;
   EXPECT_EQ(snmp::build_v3_request(pending_for(auth_only.get(), 3), pdu, 0, kNow, request),
-            snmp_status::kSecurityLevelNotAvailable);
+            snmp::Status::kSecurityLevelNotAvailable);
   EXPECT_EQ(snmp::build_v3_request(pending_for(nullptr, 2), pdu, 0, kNow, request),
-            snmp_status::kSecurityLevelNotAvailable);
+            snmp::Status::kSecurityLevelNotAvailable);
 }
 
 // Answers to an authPriv request that must be dropped: each changes one
@@ -324,7 +335,7 @@ TEST(V3Discovery, SendsAnEmptyUnauthenticatedReportableGet) {
   Pdu probe;
   probe.set_type(pdu_type::kGet);
   Datagram request;
-  ASSERT_EQ(snmp::build_v3_request(pending, probe, 0, kNow, request), snmp_status::kSuccess);
+  ASSERT_EQ(snmp::build_v3_request(pending, probe, 0, kNow, request), snmp::Status::kSuccess);
   const engine_test::ReadRequest read = engine_test::read_request(request, nullptr);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.message.header.msg_id, 11);

@@ -18,7 +18,7 @@ TEST(IpAddressText, NumericForms) {
       {"::1", version_ipv6, "::1"},
       {"fe80::1", version_ipv6, "fe80::1"},
       {"2001:DB8:0:0:0:0:0:1", version_ipv6, "2001:db8::1"},
-      {"::ffff:10.0.0.1", version_ipv6, "::ffff:10.0.0.1"},
+      {"::ffff:10.0.0.1", version_ipv4, "10.0.0.1"},  // IPv4-mapped: the IPv4 address
   };
   for (const auto& c : cases) {
     const IpAddress address(c.text);

@@ -1,0 +1,13 @@
+// The process's exit codes, the one table of them: what a script tells from
+// a run's end.
+#pragma once
+
+namespace exit_code {
+inline constexpr int kSuccess = 0;       // help asked for and shown; the request confirmed
+inline constexpr int kBadArguments = 1;  // too few arguments, or one refused: nothing sent
+inline constexpr int kLocalFailure = 2;  // the socket layer, the session or the engine did not
+                                         // start, or the request could not be sent
+inline constexpr int kRefused = 3;       // the device refused, or its answer was not acceptable
+inline constexpr int kTimeout = 4;       // no answer within the time-out
+inline constexpr int kSuccessButIgnored = 5;  // confirmed, but some arguments were left out
+}  // namespace exit_code
