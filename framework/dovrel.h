@@ -80,12 +80,12 @@ class CDovrel {
   KnownMap m_known;
   std::set<std::string> m_repeatable;  // names whose every occurrence is kept
   RepeatedMap m_repeated;              // their values, command-line order
-  TextPairs m_obligatory;  // (name, description), registration order
-  TextPairs m_defaults;    // (name, default value), registration order
-  std::vector<std::string> m_wrong;  // rejected or replaced arguments, command-line order
-  std::set<std::string> m_secret;    // value options whose values are secrets
+  TextPairs m_obligatory;              // (name, description), registration order
+  TextPairs m_defaults;                // (name, default value), registration order
+  std::vector<std::string> m_wrong;    // rejected or replaced arguments, command-line order
+  std::set<std::string> m_secret;      // value options whose values are secrets
   std::map<std::string, std::string> m_wrongHints;  // rejected argument -> hint after it
-  int m_argc = 0;                         // as noted by NoteArguments
+  int m_argc = 0;                                   // as noted by NoteArguments
   const char* const* m_argv = nullptr;
   platform::ConsoleHandle m_console;
 

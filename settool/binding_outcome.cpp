@@ -21,8 +21,8 @@ void PrintFailedBinding(const Pdu& answer, const std::vector<Vb>& bindings) {
 
 }  // namespace
 
-int ReportRequestOutcome(snmp::Status status, const Pdu& answer, Vb& vb, const RequestBindings& request,
-                         bool quiet) {
+int ReportRequestOutcome(snmp::Status status, const Pdu& answer, Vb& vb,
+                         const RequestBindings& request, bool quiet) {
   const SetOutcome outcome = ClassifySet(status, answer);
   if (outcome == SetOutcome::kTooLong && request.from_vb_option) {
     // Nothing was sent: all the bindings together exceed one datagram.

@@ -28,8 +28,10 @@ bool Reject(const char* message) {
 // Canonical decimal text (no sign, blank or leading zero) of 1..upper_bound.
 bool ParseBoundedNumber(const std::string& text, int32_t upper_bound, int32_t& number) {
   long long converted = strtoll(text.c_str(), nullptr, 10);
-  if (converted > std::numeric_limits<int32_t>::max()) converted = std::numeric_limits<int32_t>::max();
-  if (converted < std::numeric_limits<int32_t>::min()) converted = std::numeric_limits<int32_t>::min();
+  if (converted > std::numeric_limits<int32_t>::max())
+    converted = std::numeric_limits<int32_t>::max();
+  if (converted < std::numeric_limits<int32_t>::min())
+    converted = std::numeric_limits<int32_t>::min();
   char canonical[16];
   snprintf(canonical, sizeof canonical, "%lld", converted);
   if (text != canonical || converted < 1 || converted > upper_bound) return false;

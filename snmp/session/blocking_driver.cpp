@@ -22,8 +22,8 @@ Exchange::Actions send_what_is_asked(Exchange& exchange, DatagramChannel& channe
 }
 
 // Reads the datagram waiting and hands it to the exchange.
-Exchange::Actions hand_over(Exchange& exchange, DatagramChannel& channel,
-                            ReceiveBuffer& buffer, const Exchange::Actions& waiting) {
+Exchange::Actions hand_over(Exchange& exchange, DatagramChannel& channel, ReceiveBuffer& buffer,
+                            const Exchange::Actions& waiting) {
   UdpAddress source;
   const std::ptrdiff_t received = channel.receive(buffer.data(), buffer.capacity(), source);
   if (received < 0) return waiting;

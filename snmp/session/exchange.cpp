@@ -24,7 +24,7 @@ const Exchange::Actions& Exchange::start(Clock::time_point now) {
 }
 
 const Exchange::Actions& Exchange::on_datagram(const UdpAddress& source, const uint8_t* data,
-                                                size_t length, Clock::time_point now) {
+                                               size_t length, Clock::time_point now) {
   next_actions();
   if (!finished() && source == m_timing.peer) receive(data, length, now);
   return m_actions;

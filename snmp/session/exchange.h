@@ -20,18 +20,18 @@ namespace snmp {
 
 // Where a request goes and how long it waits.
 struct ExchangeTiming {
-  UdpAddress peer;                 // answers are taken from this address and port only
-  Clock::duration timeout{};       // the wait after each transmission
-  int retries = 0;                 // transmissions of the same request after a time-out
+  UdpAddress peer;            // answers are taken from this address and port only
+  Clock::duration timeout{};  // the wait after each transmission
+  int retries = 0;            // transmissions of the same request after a time-out
 };
 
 class Exchange {
  public:
   // What the driver does after an event, in this order.
   struct Actions {
-    bool send = false;       // send datagram() to destination()
-    bool idle_work = false;  // then run_idle_work() and idle_work_done(now)
-    bool finished = false;   // status() and pdu() hold the outcome; nothing more to do
+    bool send = false;            // send datagram() to destination()
+    bool idle_work = false;       // then run_idle_work() and idle_work_done(now)
+    bool finished = false;        // status() and pdu() hold the outcome; nothing more to do
     Clock::time_point wake_at{};  // while not finished: on_timer() at or after this time
   };
 

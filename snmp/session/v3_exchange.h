@@ -27,9 +27,9 @@ struct V3Setup {
   OctetStr user_name;
   OctetStr engine_id;  // the authoritative engine; empty: the table's for the peer, else discovered
   SecurityLevel level = kNoAuthNoPriv;
-  EngineTable* engines = nullptr;        // shared by the exchanges of the process
-  std::function<uint64_t()> next_salt;   // the salt of each encryption, never twice the same
-  KeySource* keys = nullptr;             // needed from authNoPriv on
+  EngineTable* engines = nullptr;       // shared by the exchanges of the process
+  std::function<uint64_t()> next_salt;  // the salt of each encryption, never twice the same
+  KeySource* keys = nullptr;            // needed from authNoPriv on
 };
 
 class V3Exchange : public Exchange {

@@ -10,7 +10,7 @@
 namespace snmp {
 
 Status run_v3_request(DatagramChannel& transport, ReceiveBuffer& buffer, const UTarget& target,
-                   uint8_t type, Pdu& pdu) {
+                      uint8_t type, Pdu& pdu) {
   v3MP* engine = v3MP::I;
   if (engine == nullptr) return Status::kNoV3Engine;
   if (target.get_security_model() != kUsmSecurityModel) {

@@ -81,8 +81,8 @@ TEST(ParseCommandLine, PlacesEachArgument) {
 // option registered as repeatable keeps every value and is never reported.
 TEST(ParseCommandLine, RepeatsOfSecretAndRepeatableOptions) {
   struct RepeatTool : RecordingTool {
-    using RecordingTool::m_repeated;
     using RecordingTool::m_repeatable;
+    using RecordingTool::m_repeated;
     using RecordingTool::m_secret;
   };
   RepeatTool tool;
@@ -118,13 +118,25 @@ const RepeatCase kRepeatCases[] = {
     {"not given", {"-r:a"}, {}, {{"r", "a"}}, {}},
     {"once", {"-m:1"}, {{"m", {"1"}}}, {}, {}},
     {"every occurrence in order, duplicates too",
-     {"-m:b", "-r:x", "/M:a", "-m:b"}, {{"m", {"b", "a", "b"}}}, {{"r", "x"}}, {}},
-    {"without colon: an empty value in its place", {"-m:1", "-m", "-m:2"}, {{"m", {"1", "", "2"}}},
-     {}, {}},
-    {"rejected occurrence left out, the others kept", {"-m:1", "-m:", "-m:2"},
-     {{"m", {"1", "2"}}}, {}, {"-m:"}},
-    {"further colons and '=' stay in the value", {"-m:1.3=str:a:b="}, {{"m", {"1.3=str:a:b="}}},
-     {}, {}},
+     {"-m:b", "-r:x", "/M:a", "-m:b"},
+     {{"m", {"b", "a", "b"}}},
+     {{"r", "x"}},
+     {}},
+    {"without colon: an empty value in its place",
+     {"-m:1", "-m", "-m:2"},
+     {{"m", {"1", "", "2"}}},
+     {},
+     {}},
+    {"rejected occurrence left out, the others kept",
+     {"-m:1", "-m:", "-m:2"},
+     {{"m", {"1", "2"}}},
+     {},
+     {"-m:"}},
+    {"further colons and '=' stay in the value",
+     {"-m:1.3=str:a:b="},
+     {{"m", {"1.3=str:a:b="}}},
+     {},
+     {}},
 };
 
 TEST(ParseCommandLine, RepeatableNameKeepsEveryOccurrence) {

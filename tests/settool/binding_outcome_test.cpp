@@ -27,9 +27,9 @@ Pdu Response(int32_t error_status, int32_t error_index) {
   return pdu;
 }
 
-const RequestBindings kThree{{Binding("1.3.6.1.2.1.1.5.0"), Binding("1.3.6.1.2.1.1.1.0"),
-                              Binding("1.3.6.1.2.1.1.6.0")},
-                             true};
+const RequestBindings kThree{
+    {Binding("1.3.6.1.2.1.1.5.0"), Binding("1.3.6.1.2.1.1.1.0"), Binding("1.3.6.1.2.1.1.6.0")},
+    true};
 const RequestBindings kOneFromVal{{Binding("1.3.6.1.2.1.1.5.0")}, false};
 const RequestBindings kOneFromVb{{Binding("1.3.6.1.2.1.1.5.0")}, true};
 
@@ -42,7 +42,6 @@ struct Case {
   const char* printed;
   int exit_code;
 };
-
 
 TEST(BindingOutcome, ErrorIndexNamesTheBindingAfterTheStatusLine) {
   const Case cases[] = {

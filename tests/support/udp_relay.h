@@ -49,7 +49,8 @@ class UdpRelay {
     while (!m_stop) {
       platform::Endpoint source;
       if (m_client_side.WaitReadable(10) == platform::WaitResult::kReadable) {
-        const std::ptrdiff_t length = m_client_side.ReceiveFrom(buffer.data(), buffer.size(), client);
+        const std::ptrdiff_t length =
+            m_client_side.ReceiveFrom(buffer.data(), buffer.size(), client);
         if (length >= 0) {
           std::lock_guard<std::mutex> lock(m_mutex);
           m_requests.emplace_back(buffer.begin(), buffer.begin() + length);
@@ -57,7 +58,8 @@ class UdpRelay {
         }
       }
       if (m_agent_side.WaitReadable(10) == platform::WaitResult::kReadable) {
-        const std::ptrdiff_t length = m_agent_side.ReceiveFrom(buffer.data(), buffer.size(), source);
+        const std::ptrdiff_t length =
+            m_agent_side.ReceiveFrom(buffer.data(), buffer.size(), source);
         if (length >= 0) m_client_side.SendTo(client, buffer.data(), static_cast<size_t>(length));
       }
     }

@@ -43,8 +43,10 @@ class PlayedChannel : public snmp::DatagramChannel {
     const Then then = script.empty() ? Then::kSilence : script.front();
     if (!script.empty()) script.pop_front();
     m_wait_fails = then == Then::kWaitFails;
-    if (then == Then::kDecoyThenAnswer) m_queue.emplace_back(UdpAddress("127.0.0.1:16101"), answer());
-    if (then == Then::kAnswer || then == Then::kDecoyThenAnswer) m_queue.emplace_back(kPeer, answer());
+    if (then == Then::kDecoyThenAnswer)
+      m_queue.emplace_back(UdpAddress("127.0.0.1:16101"), answer());
+    if (then == Then::kAnswer || then == Then::kDecoyThenAnswer)
+      m_queue.emplace_back(kPeer, answer());
     return true;
   }
   Wait wait_until(snmp::Clock::time_point) override {
@@ -109,7 +111,8 @@ TEST(BlockingDriver, RunsTheExchangeOverTheChannel) {
     snmp::ReceiveBuffer buffer;
     EXPECT_EQ(snmp::run_blocking(exchange, channel, buffer), c.status);
     EXPECT_EQ(channel.sent.size(), c.sends);
-    EXPECT_EQ(exchange.pdu().get_type(), c.status == snmp::Status::kSuccess ? pdu_type::kResponse : pdu_type::kSet);
+    EXPECT_EQ(exchange.pdu().get_type(),
+              c.status == snmp::Status::kSuccess ? pdu_type::kResponse : pdu_type::kSet);
   }
 }
 
