@@ -64,8 +64,8 @@ class CDovrel {
   bool m_quiet = false;
   ParameterMap m_parsed;
   KnownMap m_known;
-  TextPairs m_obligatory;  // (name, description), registration order
-  TextPairs m_defaults;    // (name, default value), registration order
+  TextPairs m_obligatory;              // (name, description), registration order
+  TextPairs m_defaults;                // (name, default value), registration order
   std::set<std::string> m_repeatable;  // value options that keep every occurrence
   std::set<std::string> m_secret;      // value options whose values are secrets
   std::map<std::string, std::vector<std::string>> m_occurrences;  // repeatable: every value

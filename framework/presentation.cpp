@@ -5,7 +5,9 @@
 #include "framework/dovrel.h"
 #include "framework/maker.h"
 
-void CDovrel::SetHeadingColor() { platform::SetTextColor(m_console, platform::TextColor::kHeading); }
+void CDovrel::SetHeadingColor() {
+  platform::SetTextColor(m_console, platform::TextColor::kHeading);
+}
 
 void CDovrel::SetNormalColor() { platform::SetTextColor(m_console, platform::TextColor::kNormal); }
 

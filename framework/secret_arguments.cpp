@@ -17,7 +17,8 @@ char* SecretValue(char* argument, const char* const* secret_names) {
   for (const char* const* name = secret_names; *name != nullptr; ++name) {
     if (std::strlen(*name) != name_length) continue;
     bool same = true;
-    for (size_t i = 0; same && i < name_length; ++i) same = LowerAscii(argument[1 + i]) == (*name)[i];
+    for (size_t i = 0; same && i < name_length; ++i)
+      same = LowerAscii(argument[1 + i]) == (*name)[i];
     if (same) return colon + 1;
   }
   return nullptr;

@@ -10,7 +10,7 @@ namespace platform {
 
 // Implemented by each world.
 bool SystemFillRandom(void* buffer, size_t length);  // the system's random source
-int SystemStartSocketLayer();                         // 0, or the system's error code
+int SystemStartSocketLayer();                        // 0, or the system's error code
 void SystemStopSocketLayer();
 
 // Shared: the user's wish for no colours - NO_COLOR set to anything

@@ -35,9 +35,7 @@ constexpr const char kOptionList[] =
 
 }  // namespace
 
-void CVarpoke::PrintDescription() {
-  fputs(kDescription, stdout);
-}
+void CVarpoke::PrintDescription() { fputs(kDescription, stdout); }
 
 void CVarpoke::PrintUsage() {
   SetHeadingColor();

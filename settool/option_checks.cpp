@@ -50,8 +50,10 @@ bool FindKeyword(const Keyword (&keywords)[N], const std::string& text, int32_t&
 // Canonical decimal text (no sign, blank or leading zero) of 1..upper_bound.
 bool ParseBoundedNumber(const std::string& text, int32_t upper_bound, int32_t& number) {
   long long converted = strtoll(text.c_str(), nullptr, 10);
-  if (converted > std::numeric_limits<int32_t>::max()) converted = std::numeric_limits<int32_t>::max();
-  if (converted < std::numeric_limits<int32_t>::min()) converted = std::numeric_limits<int32_t>::min();
+  if (converted > std::numeric_limits<int32_t>::max())
+    converted = std::numeric_limits<int32_t>::max();
+  if (converted < std::numeric_limits<int32_t>::min())
+    converted = std::numeric_limits<int32_t>::min();
   char canonical[16];
   snprintf(canonical, sizeof canonical, "%lld", converted);
   if (text != canonical || converted < 1 || converted > upper_bound) return false;
@@ -129,10 +131,14 @@ bool CheckAuthProtocol(SetSettings& settings, const std::string& value) {
 }
 
 bool CheckPrivProtocol(SetSettings& settings, const std::string& value) {
-  static constexpr Keyword kProtocols[] = {
-      {"des", snmp::kPrivDes},       {"idea", snmp::kPrivIdea},     {"aes128", snmp::kPrivAes128},
-      {"aes192", snmp::kPrivAes192}, {"aes256", snmp::kPrivAes256}, {"3des", snmp::kPriv3Des},
-      {"aes192c", snmp::kPrivAes192Reeder}, {"aes256c", snmp::kPrivAes256Reeder}};
+  static constexpr Keyword kProtocols[] = {{"des", snmp::kPrivDes},
+                                           {"idea", snmp::kPrivIdea},
+                                           {"aes128", snmp::kPrivAes128},
+                                           {"aes192", snmp::kPrivAes192},
+                                           {"aes256", snmp::kPrivAes256},
+                                           {"3des", snmp::kPriv3Des},
+                                           {"aes192c", snmp::kPrivAes192Reeder},
+                                           {"aes256c", snmp::kPrivAes256Reeder}};
   if (FindKeyword(kProtocols, value, settings.m_privProtocol)) return true;
   return Reject(
       "%Invalid parameter: privacy protocol (-pp). Possible: DES, IDEA, AES128, AES192, or "

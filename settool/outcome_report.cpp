@@ -15,8 +15,8 @@ void PrintReport(const Pdu& answer, Vb& vb) {
   } else {
     printf("%%Received a report pdu from remote host: %s\n", reason);
   }
-  printf("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(),
-         SyntaxName(vb.get_syntax()), vb.get_printable_value().c_str());
+  printf("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(), SyntaxName(vb.get_syntax()),
+         vb.get_printable_value().c_str());
 }
 
 // An error-status with a name prints its text; any other (above 18, or

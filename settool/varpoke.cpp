@@ -14,9 +14,9 @@ struct OptionRegistration {
 
 // Registration order; the parser looks them up by name.
 constexpr OptionRegistration kOptions[] = {
-    {"q", false},  {"r", true},  {"p", true},  {"t", true},   {"v", true},   {"c", true},
-    {"sn", true},  {"ap", true}, {"aw", true}, {"pp", true},  {"pw", true},  {"ei", true},
-    {"ce", true},  {"cn", true}, {"val", true}, {"tp", true}, {"o", true},
+    {"q", false}, {"r", true},  {"p", true},   {"t", true},  {"v", true},  {"c", true},
+    {"sn", true}, {"ap", true}, {"aw", true},  {"pp", true}, {"pw", true}, {"ei", true},
+    {"ce", true}, {"cn", true}, {"val", true}, {"tp", true}, {"o", true},
 };
 
 // Reported in this order when missing.

@@ -7,7 +7,6 @@
 #include "framework/dovrel.h"
 #include "snmp/snmp.h"
 
-
 // How the value text becomes the SNMP value sent (-tp).
 enum ValueType : int32_t {
   kValueStr = 0,   // the text's bytes, OCTET STRING
@@ -21,25 +20,25 @@ enum ValueType : int32_t {
 // Everything the command line says about the SET to make. The initial values
 // are the tool's defaults; each accepted option overwrites its field(s).
 struct SetSettings {
-  std::string m_host;                    // -r as typed
-  int32_t m_port = 161;                  // -p, 1..65535
-  bool m_portGiven = false;              // -p was given: it wins over a port in -r
-  int32_t m_timeout = 5;                 // -t, seconds, 1..600
-  int32_t m_snmpVersion = version1;      // -v: version1, version2c, version3
-  std::string m_community = "writeme";   // -c
-  std::string m_securityName;            // -sn
+  std::string m_host;                        // -r as typed
+  int32_t m_port = 161;                      // -p, 1..65535
+  bool m_portGiven = false;                  // -p was given: it wins over a port in -r
+  int32_t m_timeout = 5;                     // -t, seconds, 1..600
+  int32_t m_snmpVersion = version1;          // -v: version1, version2c, version3
+  std::string m_community = "writeme";       // -c
+  std::string m_securityName;                // -sn
   int32_t m_authProtocol = snmp::kAuthNone;  // -ap
-  std::string m_authPassword;            // -aw
+  std::string m_authPassword;                // -aw
   int32_t m_privProtocol = snmp::kPrivNone;  // -pp
-  OctetStr m_engineId;                   // -ei, bytes
-  std::string m_privPassword;            // -pw
-  OctetStr m_contextEngineId;            // -ce, bytes
-  std::string m_contextName;             // -cn
-  std::string m_oidText;                 // -o less one leading "."
-  Oid m_oid;                             // parsed from m_oidText
-  UdpAddress m_address;                  // parsed from m_host
-  std::string m_valueText;               // -val as typed
-  ValueType m_valueType = kValueStr;     // -tp
+  OctetStr m_engineId;                       // -ei, bytes
+  std::string m_privPassword;                // -pw
+  OctetStr m_contextEngineId;                // -ce, bytes
+  std::string m_contextName;                 // -cn
+  std::string m_oidText;                     // -o less one leading "."
+  Oid m_oid;                                 // parsed from m_oidText
+  UdpAddress m_address;                      // parsed from m_host
+  std::string m_valueText;                   // -val as typed
+  ValueType m_valueType = kValueStr;         // -tp
 };
 
 class CVarpoke : public CDovrel {

@@ -27,16 +27,16 @@ enum class Status : int {
   kNoRandomness = -12,    // the system's random source failed; nothing sent
 
   // SNMPv3 failures (user-based security model, message processing).
-  kNoV3Engine = -1402,                  // version 3 asked for, no v3MP exists
-  kUnknownUser = -1403,                 // no USM user with the target's security name
+  kNoV3Engine = -1402,   // version 3 asked for, no v3MP exists
+  kUnknownUser = -1403,  // no USM user with the target's security name
   kUnsupportedAuthProtocol = -1404,
   kUnsupportedPrivProtocol = -1405,
-  kSecurityLevelNotAvailable = -1406,   // the level needs a protocol the user lacks
-  kDiscoveryFailed = -1407,             // the answer to discovery carried no engine ID
+  kSecurityLevelNotAvailable = -1406,  // the level needs a protocol the user lacks
+  kDiscoveryFailed = -1407,            // the answer to discovery carried no engine ID
   kEncryptionFailed = -1408,
-  kEngineAlreadyExists = -1410,         // a second v3MP was constructed in this process
-  kUnsupportedSecurityModel = -1411,    // the UTarget's security model is not 3 (USM)
-  kRandomSourceFailed = -1412,          // v3MP: no randomness for its salts
+  kEngineAlreadyExists = -1410,       // a second v3MP was constructed in this process
+  kUnsupportedSecurityModel = -1411,  // the UTarget's security model is not 3 (USM)
+  kRandomSourceFailed = -1412,        // v3MP: no randomness for its salts
 
   // The session.
   kSessionSocketFailed = -1420,  // socket() or bind() failed; see Snmp::get_socket_error

@@ -62,7 +62,7 @@ uint16_t UdpSocket::LocalPort() const {
   }
   Endpoint endpoint;
   return FromSockaddr(reinterpret_cast<const sockaddr*>(&local), length, endpoint) ? endpoint.port
-                                                                                 : 0;
+                                                                                   : 0;
 }
 
 int UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
@@ -93,9 +93,9 @@ std::ptrdiff_t UdpSocket::ReceiveFrom(uint8_t* buffer, size_t capacity, Endpoint
   if (!IsOpen()) return -1;
   sockaddr_storage peer{};
   socklen_t peer_length = sizeof peer;
-  const ssize_t received = ::recvfrom(Descriptor(m_handle), buffer, capacity,
-                                      MSG_DONTWAIT | MSG_TRUNC,
-                                      reinterpret_cast<sockaddr*>(&peer), &peer_length);
+  const ssize_t received =
+      ::recvfrom(Descriptor(m_handle), buffer, capacity, MSG_DONTWAIT | MSG_TRUNC,
+                 reinterpret_cast<sockaddr*>(&peer), &peer_length);
   if (received < 0) return -1;
   FromSockaddr(reinterpret_cast<const sockaddr*>(&peer), peer_length, source);
   return received > static_cast<ssize_t>(capacity) ? static_cast<ssize_t>(capacity) : received;

@@ -89,7 +89,7 @@ uint16_t UdpSocket::LocalPort() const {
   }
   Endpoint endpoint;
   return FromSockaddr(reinterpret_cast<const sockaddr*>(&local), length, endpoint) ? endpoint.port
-                                                                                 : 0;
+                                                                                   : 0;
 }
 
 int UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
@@ -98,9 +98,9 @@ int UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
   sockaddr_storage peer;
   const int peer_length = ToSockaddr(to, peer);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const int sent = ::sendto(Socket(m_handle), reinterpret_cast<const char*>(data),
-                              static_cast<int>(length), 0,
-                              reinterpret_cast<const sockaddr*>(&peer), peer_length);
+    const int sent =
+        ::sendto(Socket(m_handle), reinterpret_cast<const char*>(data), static_cast<int>(length), 0,
+                 reinterpret_cast<const sockaddr*>(&peer), peer_length);
     if (sent == static_cast<int>(length)) return 0;
     const int error = sent == SOCKET_ERROR ? WSAGetLastError() : WSAEMSGSIZE;
     if (sent == SOCKET_ERROR && PassingError(error)) continue;

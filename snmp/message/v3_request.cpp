@@ -52,8 +52,7 @@ bool newer_than(const EngineClock& clock, const UsmSecurityParameters& security,
                 Clock::time_point now) {
   const uint32_t boots = static_cast<uint32_t>(security.engine_boots);
   const uint32_t time = static_cast<uint32_t>(security.engine_time);
-  return !clock.known || boots > clock.boots ||
-         (boots == clock.boots && time > clock.time_at(now));
+  return !clock.known || boots > clock.boots || (boots == clock.boots && time > clock.time_at(now));
 }
 
 void learn_engine(const UsmSecurityParameters& security, bool authenticated, V3Received& out) {
@@ -67,7 +66,8 @@ void learn_engine(const UsmSecurityParameters& security, bool authenticated, V3R
 // The authenticated part: the user and engine are ours and the digest holds.
 bool authentic(const PendingV3Request& pending, const V3Message& message, const uint8_t* data,
                size_t length) {
-  if (pending.security_level < kAuthNoPriv || pending.keys == nullptr || pending.keys->auth == nullptr) {
+  if (pending.security_level < kAuthNoPriv || pending.keys == nullptr ||
+      pending.keys->auth == nullptr) {
     return false;
   }
   return message.security.user_name == pending.user_name &&
@@ -89,8 +89,8 @@ bool read_scoped_pdu(const PendingV3Request& pending, const V3Message& message, 
   const OctetStr& parameters = message.security.privacy_parameters;
   Bytes plaintext;
   if (!pending.keys->privacy->decrypt(pending.keys->privacy_key, context, parameters.data(),
-                                      parameters.len(), message.msg_data,
-                                      message.msg_data_length, plaintext)) {
+                                      parameters.len(), message.msg_data, message.msg_data_length,
+                                      plaintext)) {
     return false;
   }
   return decode_scoped_pdu(plaintext.data(), plaintext.size(), true, out);
@@ -155,8 +155,7 @@ Status check_v3_request_fits(const Pdu& pdu) {
   // encryptedPDU header and a cipher block of padding.
   constexpr size_t kMostAroundThePdu = 320;
   const size_t most = writer.size() + pdu.get_context_name().len() + kMostAroundThePdu;
-  return most > static_cast<size_t>(kMaxUdpMessageSize) ? Status::kMessageTooBig
-                                                        : Status::kSuccess;
+  return most > static_cast<size_t>(kMaxUdpMessageSize) ? Status::kMessageTooBig : Status::kSuccess;
 }
 
 void set_scope(PendingV3Request& pending, const Pdu& pdu) {
@@ -223,8 +222,8 @@ Status build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt
   return Status::kSuccess;
 }
 
-Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data,
-                             size_t length, Clock::time_point now, V3Received& out) {
+Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data, size_t length,
+                             Clock::time_point now, V3Received& out) {
   V3Message message;
   if (!decode_v3_message(data, length, message) || message.header.msg_id != pending.msg_id ||
       message.header.security_model != kUsmSecurityModel) {
@@ -247,7 +246,8 @@ Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* dat
     if (!in_time_window(pending.clock, message.security, now)) return Incoming::kDrop;
     if (newer_than(pending.clock, message.security, now)) learn_engine(message.security, true, out);
   }
-  if (type == pdu_type::kReport) return process_report(pending, message, authenticated, scoped, out);
+  if (type == pdu_type::kReport)
+    return process_report(pending, message, authenticated, scoped, out);
   return process_response(pending, message, scoped, out);
 }
 

@@ -31,8 +31,8 @@ struct PendingV3Request {
   bool discovery = false;  // engine-ID discovery: empty engine ID and user name
   bool may_resync = true;  // a not-in-time-window Report may still cause a resend
   OctetStr user_name;
-  OctetStr engine_id;                   // the authoritative engine ID used
-  OctetStr context_engine_id;           // as the caller set it; empty: the engine's (context_engine_id_of)
+  OctetStr engine_id;          // the authoritative engine ID used
+  OctetStr context_engine_id;  // as the caller set it; empty: the engine's (context_engine_id_of)
   OctetStr context_name;
   const LocalizedKeys* keys = nullptr;  // needed from authNoPriv on
   EngineClock clock;  // the engine's boots and time as we know them: from an authenticated
@@ -74,7 +74,7 @@ struct V3Received {
 };
 
 // Decides what one datagram from the target means for `pending` at `now`.
-Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data,
-                             size_t length, Clock::time_point now, V3Received& out);
+Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data, size_t length,
+                             Clock::time_point now, V3Received& out);
 
 }  // namespace snmp

@@ -17,9 +17,7 @@ Snmp::Snmp(snmp::Status& status, uint16_t port, bool ipv6) {
   status = m_socket_error == 0 ? snmp::Status::kSuccess : snmp::Status::kSessionSocketFailed;
 }
 
-Snmp::~Snmp() {
-  platform::SecureZero(m_message.data(), m_message.size());
-}
+Snmp::~Snmp() { platform::SecureZero(m_message.data(), m_message.size()); }
 
 // The socket layer counts its start-ups: the engine takes its own share,
 // beside the one of the run around it.
@@ -75,9 +73,9 @@ snmp::Status Snmp::request_community(uint8_t type, Pdu& pdu, const CTarget& targ
     return snmp::match_community_response(request, data, length, answer);
   };
   snmp::Incoming outcome = snmp::Incoming::kDrop;
-  const snmp::Status status = snmp::exchange(m_transport, m_receive_buffer, target.get_address(), m_message,
-                                    snmp::hundredths(target.get_timeout()), target.get_retry(),
-                                    match, outcome);
+  const snmp::Status status =
+      snmp::exchange(m_transport, m_receive_buffer, target.get_address(), m_message,
+                     snmp::hundredths(target.get_timeout()), target.get_retry(), match, outcome);
   if (status != snmp::Status::kSuccess) return status;
   snmp::take_answer(pdu, answer);
   return snmp::Status::kSuccess;

@@ -29,22 +29,22 @@ struct V3Call {
 // runs while the first transmission travels.
 template <typename Meanwhile = NothingMeanwhile>
 Status transmit(V3Call& call, const PendingV3Request& pending, Incoming& outcome,
-             V3Received& received, Meanwhile&& meanwhile = Meanwhile{}) {
+                V3Received& received, Meanwhile&& meanwhile = Meanwhile{}) {
   auto match = [&](const uint8_t* data, size_t length, Clock::time_point now) {
     received = V3Received{};
     return process_v3_response(pending, data, length, now, received);
   };
-  const Status status = exchange(call.transport, call.buffer, call.target.get_address(), call.message,
-                              hundredths(call.target.get_timeout()), call.target.get_retry(),
-                              match, outcome, meanwhile);
+  const Status status = exchange(call.transport, call.buffer, call.target.get_address(),
+                                 call.message, hundredths(call.target.get_timeout()),
+                                 call.target.get_retry(), match, outcome, meanwhile);
   if (status == Status::kSuccess && received.engine_learnt) {
     EngineTable& engines = call.engine.engine_table();
     if (received.clock_authenticated) {
       engines.update_clock(received.engine_id, received.engine_boots, received.engine_time,
                            Clock::now());
     } else {
-      engines.store_discovered(call.target.get_address(), received.engine_id,
-                               received.engine_boots, received.engine_time, Clock::now());
+      engines.store_discovered(call.target.get_address(), received.engine_id, received.engine_boots,
+                               received.engine_time, Clock::now());
     }
   }
   return status;
@@ -90,7 +90,7 @@ Status find_engine_id(V3Call& call, OctetStr& engine_id) {
 }  // namespace
 
 Status run_v3_request(DatagramChannel& transport, ReceiveBuffer& buffer, const UTarget& target,
-                   uint8_t type, Pdu& pdu) {
+                      uint8_t type, Pdu& pdu) {
   v3MP* engine = v3MP::I;
   if (engine == nullptr) return Status::kNoV3Engine;
   if (target.get_security_model() != kUsmSecurityModel) {
@@ -110,7 +110,8 @@ Status run_v3_request(DatagramChannel& transport, ReceiveBuffer& buffer, const U
   const auto level = static_cast<SecurityLevel>(pdu.get_security_level());
   const bool needs_keys = level >= kAuthNoPriv;
   const bool two_passwords = needs_keys && user->hashes_two_passwords();
-  V3Call call{transport, buffer, target, *engine, needs_keys && !two_passwords ? user : nullptr, {}};
+  V3Call call{transport, buffer, target, *engine, needs_keys && !two_passwords ? user : nullptr,
+              {}};
   PendingV3Request pending;
   Status status;
   {
@@ -132,10 +133,9 @@ Status run_v3_request(DatagramChannel& transport, ReceiveBuffer& buffer, const U
     // request goes with 0 and 0, and the agent's authenticated
     // not-in-time-window Report tells them for the one resend. Only a
     // request that is not authenticated takes discovery's.
-    pending.clock = needs_keys
-                        ? engine->engine_table().clock_of(pending.engine_id)
-                        : engine->engine_table().clock_for_unauthenticated(
-                              call.target.get_address(), pending.engine_id);
+    pending.clock = needs_keys ? engine->engine_table().clock_of(pending.engine_id)
+                               : engine->engine_table().clock_for_unauthenticated(
+                                     call.target.get_address(), pending.engine_id);
     status = build_v3_request(pending, pdu, engine->next_salt(), Clock::now(), call.message);
     if (status != Status::kSuccess) return status;
     Incoming outcome = Incoming::kDrop;

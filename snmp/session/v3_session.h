@@ -18,6 +18,6 @@ namespace snmp {
 // the target's retries of each): discovery, the request, and the request
 // once more after an authenticated not-in-time-window Report.
 Status run_v3_request(DatagramChannel& transport, ReceiveBuffer& buffer, const UTarget& target,
-                   uint8_t type, Pdu& pdu);
+                      uint8_t type, Pdu& pdu);
 
 }  // namespace snmp

@@ -33,8 +33,8 @@ struct NothingMeanwhile {
 // the moment it ends).
 template <typename Match, typename Meanwhile = NothingMeanwhile>
 Status exchange(DatagramChannel& transport, ReceiveBuffer& buffer, const UdpAddress& peer,
-             const std::vector<uint8_t>& request, Clock::duration timeout, int retries,
-             Match&& match, Incoming& outcome, Meanwhile&& meanwhile = Meanwhile{}) {
+                const std::vector<uint8_t>& request, Clock::duration timeout, int retries,
+                Match&& match, Incoming& outcome, Meanwhile&& meanwhile = Meanwhile{}) {
   for (int attempt = 0; attempt <= retries; ++attempt) {
     if (!transport.send_to(peer, request.data(), request.size())) {
       return snmp::Status::kSendFailed;

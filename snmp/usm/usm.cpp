@@ -3,7 +3,7 @@
 #include "snmp/status.h"
 
 snmp::Status USM::add_usm_user(const OctetStr& security_name, int auth_protocol, int priv_protocol,
-                      const OctetStr& auth_password, const OctetStr& priv_password) {
+                               const OctetStr& auth_password, const OctetStr& priv_password) {
   const snmp::AuthProtocol* auth = nullptr;
   if (auth_protocol != snmp::kAuthNone) {
     auth = snmp::find_auth_protocol(auth_protocol);
@@ -14,8 +14,8 @@ snmp::Status USM::add_usm_user(const OctetStr& security_name, int auth_protocol,
     privacy = snmp::find_privacy_protocol(priv_protocol);
     if (privacy == nullptr) return snmp::Status::kUnsupportedPrivProtocol;
   }
-  auto user = std::make_unique<snmp::UsmUser>(security_name, auth, privacy, auth_password,
-                                              priv_password);
+  auto user =
+      std::make_unique<snmp::UsmUser>(security_name, auth, privacy, auth_password, priv_password);
   for (auto& existing : m_users) {
     if (existing->name() == security_name) {
       existing = std::move(user);

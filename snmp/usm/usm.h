@@ -23,7 +23,7 @@ class USM {
   // Keys are derived lazily, once per engine ID the user is used with.
   // Without authentication the privacy protocol is not used.
   snmp::Status add_usm_user(const OctetStr& security_name, int auth_protocol, int priv_protocol,
-                   const OctetStr& auth_password, const OctetStr& priv_password);
+                            const OctetStr& auth_password, const OctetStr& priv_password);
 
   // The user of that security name, or nullptr. Users are released (and their
   // key material wiped) with the USM.

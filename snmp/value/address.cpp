@@ -95,8 +95,7 @@ std::string IpAddress::get_printable() const {
 bool operator==(const IpAddress& a, const IpAddress& b) {
   if (a.m_valid != b.m_valid) return false;
   if (!a.m_valid) return true;
-  return a.m_version == b.m_version &&
-         std::memcmp(a.m_octets, b.m_octets, a.octet_count()) == 0;
+  return a.m_version == b.m_version && std::memcmp(a.m_octets, b.m_octets, a.octet_count()) == 0;
 }
 
 // Address forms: "[v6]", "[v6]:port", "[v6]/port", "addr/port", "host:port"

@@ -17,9 +17,7 @@ int hex_digit_value(uint8_t c) {
 
 bool is_blank(uint8_t c) { return c == ' ' || c == '\t'; }
 
-bool is_printable_byte(uint8_t c) {
-  return c >= 0x20 && c <= 0x7E;
-}
+bool is_printable_byte(uint8_t c) { return c >= 0x20 && c <= 0x7E; }
 
 }  // namespace
 

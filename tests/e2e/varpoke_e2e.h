@@ -108,9 +108,9 @@ inline std::string ValueOption(const std::string& text) {
 // Sets an object with snmpset (v2c), independently of the tool: "" or what went wrong.
 inline std::string Preset(const LoopbackAgent& agent, const std::string& oid,
                           const std::string& type, const std::string& value) {
-  const test_agents::CommandResult result = agent.tools().run(
-      "snmpset", {"-v2c", "-c", test_agents::kWriteCommunity, "-t", "2", "-r", "1",
-                  agent.net_snmp_peer(), oid, type, value});
+  const test_agents::CommandResult result =
+      agent.tools().run("snmpset", {"-v2c", "-c", test_agents::kWriteCommunity, "-t", "2", "-r",
+                                    "1", agent.net_snmp_peer(), oid, type, value});
   if (result.finished && result.exit_code == 0) return "";
   return "snmpset exit " + std::to_string(result.exit_code) + ": " + result.err + result.out;
 }
@@ -149,7 +149,8 @@ inline ::testing::AssertionResult Confirmed(const ProcessResult& run) {
   }
   for (const std::string& line : lines) {
     if (!line.empty() && line[0] == '%') {
-      return ::testing::AssertionFailure() << "diagnostic line \"" << line << "\": " << Describe(run);
+      return ::testing::AssertionFailure()
+             << "diagnostic line \"" << line << "\": " << Describe(run);
     }
   }
   if (run.output != kBanner + "OK\n" || !run.errors.empty()) {
@@ -166,8 +167,8 @@ inline ::testing::AssertionResult LinesMatch(const Texts& actual, const Texts& e
     const std::string& want = expected[i];
     if (!want.empty() && want.back() == '#') {
       const std::string prefix = want.substr(0, want.size() - 1);
-      const std::string rest = actual[i].compare(0, prefix.size(), prefix) == 0
-                                   ? actual[i].substr(prefix.size()) : "";
+      const std::string rest =
+          actual[i].compare(0, prefix.size(), prefix) == 0 ? actual[i].substr(prefix.size()) : "";
       same = !rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos;
     } else {
       same = actual[i] == want;

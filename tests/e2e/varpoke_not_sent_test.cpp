@@ -34,7 +34,8 @@ const NotSentCase kNotSentCases[] = {
     {"v1_no_route", {"-r:10.0.0.1"}, "Network is unreachable"},
     // The discovery is the first datagram of a version 3 run.
     {"v3_no_route", {"-r:10.0.0.1", "-v:3", "-sn:admin"}, "Network is unreachable"},
-    {"ipv6_no_address", {"-r:[2001:db8::7]:1161", "-v:2c", "-c:ops_wr12"},
+    {"ipv6_no_address",
+     {"-r:[2001:db8::7]:1161", "-v:2c", "-c:ops_wr12"},
      "Cannot assign requested address"},
 };
 

@@ -63,21 +63,35 @@ Texts V3(const test_agents::V3User& user, const Texts& changes = {}) {
 }
 
 const RefusalCase kRefusalCases[] = {
-    {"not_writable_v2c", Concat(Community("2c"), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),
-     {std::string(kFailed) + "Not Writable (notWritable(17))"}, kExitRefused},
-    {"no_such_name_v1", Concat(Community("1"), {"-o:1.3.6.1.2.1.1.99.0", "-val:x"}),
-     {std::string(kFailed) + "Variable does not exist (noSuchName(2))"}, kExitRefused},
-    {"wrong_type_v2c", Concat(Community("2c"), {"-tp:int", "-val:5"}),
-     {std::string(kFailed) + "Wrong Type (wrongType(7))"}, kExitRefused},
-    {"wrong_type_is_bad_value_in_v1", Concat(Community("1"), {"-tp:int", "-val:5"}),
-     {std::string(kFailed) + "Bad value (badValue(3))"}, kExitRefused},
-    {"longer_than_the_object_takes", Concat(Community("2c"), {"-val:" + std::string(300, 'y')}),
-     {std::string(kFailed) + "Wrong Length (wrongLength(8))"}, kExitRefused},
+    {"not_writable_v2c",
+     Concat(Community("2c"), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),
+     {std::string(kFailed) + "Not Writable (notWritable(17))"},
+     kExitRefused},
+    {"no_such_name_v1",
+     Concat(Community("1"), {"-o:1.3.6.1.2.1.1.99.0", "-val:x"}),
+     {std::string(kFailed) + "Variable does not exist (noSuchName(2))"},
+     kExitRefused},
+    {"wrong_type_v2c",
+     Concat(Community("2c"), {"-tp:int", "-val:5"}),
+     {std::string(kFailed) + "Wrong Type (wrongType(7))"},
+     kExitRefused},
+    {"wrong_type_is_bad_value_in_v1",
+     Concat(Community("1"), {"-tp:int", "-val:5"}),
+     {std::string(kFailed) + "Bad value (badValue(3))"},
+     kExitRefused},
+    {"longer_than_the_object_takes",
+     Concat(Community("2c"), {"-val:" + std::string(300, 'y')}),
+     {std::string(kFailed) + "Wrong Length (wrongLength(8))"},
+     kExitRefused},
     // More than one UDP datagram holds: the engine refuses to send it.
-    {"longer_than_a_datagram", Concat(Community("2c"), {"-val:" + std::string(66000, 'y')}),
-     {"%Invalid parameter: variable value (-val). Too long for one SNMP message."}, 1},
-    {"below_the_users_level", V3(kShaAesWithoutPrivacy, {"-val:x"}),
-     {std::string(kFailed) + "Authorization Error (authorizationError(16))"}, kExitRefused},
+    {"longer_than_a_datagram",
+     Concat(Community("2c"), {"-val:" + std::string(66000, 'y')}),
+     {"%Invalid parameter: variable value (-val). Too long for one SNMP message."},
+     1},
+    {"below_the_users_level",
+     V3(kShaAesWithoutPrivacy, {"-val:x"}),
+     {std::string(kFailed) + "Authorization Error (authorizationError(16))"},
+     kExitRefused},
     {"unknown_user", Override(V3(kNoAuth), {"-sn:nobody", "-val:x"}),
      ReportLines("Unknown SecurityName (SNMPv3)", "1.3.6.1.6.3.15.1.1.3.0"), kExitRefused},
     {"unknown_user_with_authentication", Override(V3(kShaNone), {"-sn:nobody", "-val:x"}),
@@ -89,13 +103,21 @@ const RefusalCase kRefusalCases[] = {
     {"wrong_engine_id", Override(V3(kShaAes), {"-ei:800000000401", "-val:x"}),
      ReportLines("Unknown EngineID (SNMPv3)", "1.3.6.1.6.3.15.1.1.4.0"), kExitRefused},
     // The snmpd drops what it cannot decrypt and requests for contexts it does not know.
-    {"wrong_privacy_password", Override(V3(kShaAes), {"-pw:not-the-password", "-t:1", "-val:x"}),
-     {kTimeoutLine}, kExitTimeout},
-    {"wrong_privacy_protocol", Override(V3(kShaAes), {"-pp:des", "-t:1", "-val:x"}),
-     {kTimeoutLine}, kExitTimeout},
-    {"unknown_context", Override(V3(kShaAes), {"-cn:no-such-context", "-t:1", "-val:x"}),
-     {kTimeoutLine}, kExitTimeout},
-    {"wrong_community", {"-v:2c", "-c:not-the-community", "-t:1", "-val:x"}, {kTimeoutLine},
+    {"wrong_privacy_password",
+     Override(V3(kShaAes), {"-pw:not-the-password", "-t:1", "-val:x"}),
+     {kTimeoutLine},
+     kExitTimeout},
+    {"wrong_privacy_protocol",
+     Override(V3(kShaAes), {"-pp:des", "-t:1", "-val:x"}),
+     {kTimeoutLine},
+     kExitTimeout},
+    {"unknown_context",
+     Override(V3(kShaAes), {"-cn:no-such-context", "-t:1", "-val:x"}),
+     {kTimeoutLine},
+     kExitTimeout},
+    {"wrong_community",
+     {"-v:2c", "-c:not-the-community", "-t:1", "-val:x"},
+     {kTimeoutLine},
      kExitTimeout},
 };
 
@@ -130,9 +152,9 @@ class SilenceTest : public ::testing::TestWithParam<SilenceCase> {};
 
 TEST_P(SilenceTest, TimesOut) {
   const SilenceCase& c = GetParam();
-  const ProcessResult run =
-      RunVarpoke(Concat(c.identity, {std::string("-r:") + test_agents::LoopbackAgent::host(c.family),
-                                     SilentPort(), "-t:1", "-o:1.3.6.1.2.1.1.5.0", "-val:x"}));
+  const ProcessResult run = RunVarpoke(
+      Concat(c.identity, {std::string("-r:") + test_agents::LoopbackAgent::host(c.family),
+                          SilentPort(), "-t:1", "-o:1.3.6.1.2.1.1.5.0", "-val:x"}));
   EXPECT_TRUE(Outcome(run, {kTimeoutLine}, kExitTimeout));
 }
 
@@ -179,9 +201,9 @@ TEST_P(InvalidValueTest, PrintsTheValueLineAndSendsNothing) {
   ASSERT_EQ(Preset(Agent(), c.oid, c.preset_type, c.preset_value), "");
   const test_agents::ReadBack before = Agent().read(c.oid);
   ASSERT_TRUE(before.ok) << before.error;
-  const ProcessResult run = RunVarpoke(Concat(
-      Concat(AgentAt(Agent()), Community("2c")),
-      {std::string("-tp:") + c.type, std::string("-o:") + c.oid, ValueOption(c.value)}));
+  const ProcessResult run = RunVarpoke(
+      Concat(Concat(AgentAt(Agent()), Community("2c")),
+             {std::string("-tp:") + c.type, std::string("-o:") + c.oid, ValueOption(c.value)}));
   EXPECT_EQ(run.exit_code, kExitInvalid) << Describe(run);
   EXPECT_EQ(run.output, kBanner + kInvalidValueLine + "\n");
   const test_agents::ReadBack after = Agent().read(c.oid);
@@ -196,9 +218,9 @@ INSTANTIATE_TEST_SUITE_P(InvalidValues, InvalidValueTest, ::testing::ValuesIn(kI
 
 struct QuietCase {
   const char* label;
-  Texts arguments;      // after -r/-p of the agent and -q; the value is set on sysName.0
-  bool sets;            // whether the agent takes the value
-  std::string output;   // the whole output; "#" stands for the agent's counter
+  Texts arguments;     // after -r/-p of the agent and -q; the value is set on sysName.0
+  bool sets;           // whether the agent takes the value
+  std::string output;  // the whole output; "#" stands for the agent's counter
   int exit_code;
 };
 void PrintTo(const QuietCase& c, std::ostream* out) { *out << c.label; }
@@ -223,9 +245,8 @@ class QuietTest : public OutcomeTest, public ::testing::WithParamInterface<Quiet
 TEST_P(QuietTest, PrintsOnlyFailures) {
   const QuietCase& c = GetParam();
   ASSERT_EQ(Preset(Agent(), test_agents::kSysName, "s", kUnchanged), "");
-  const ProcessResult run = RunVarpoke(
-      Concat(Concat(AgentAt(Agent()), {"-q", std::string("-o:") + test_agents::kSysName}),
-             c.arguments));
+  const ProcessResult run = RunVarpoke(Concat(
+      Concat(AgentAt(Agent()), {"-q", std::string("-o:") + test_agents::kSysName}), c.arguments));
   EXPECT_EQ(run.exit_code, c.exit_code) << Describe(run);
   EXPECT_TRUE(LinesMatch(Lines(run.output), Lines(c.output))) << Describe(run);
   const std::string value = c.arguments.back().substr(std::string("-val:").size());

@@ -10,9 +10,9 @@ namespace {
 const char* const kSecrets[] = {"c", "aw", "pw", nullptr};
 
 TEST(SecretArguments, TheToolReadsEverythingOthersSeeNoSecret) {
-  std::vector<std::string> texts = {"varpoke",  "-aw:auth words", "/PW:priv", "-C:community",
-                                    "-pww:typo", "-c",            "-o:1.3",   "aw:bare",
-                                    "-cn:context"};
+  std::vector<std::string> texts = {"varpoke",      "-aw:auth words", "/PW:priv",
+                                    "-C:community", "-pww:typo",      "-c",
+                                    "-o:1.3",       "aw:bare",        "-cn:context"};
   const std::vector<std::string> original = texts;
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(&text[0]);

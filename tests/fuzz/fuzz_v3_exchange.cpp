@@ -168,8 +168,8 @@ class PlayedNetwork final : public snmp::DatagramChannel {
                                          static_cast<uint32_t>(m.security.engine_time)};
       Bytes decrypted;
       if (!keys.privacy->decrypt(keys.privacy_key, context, m.security.privacy_parameters.data(),
-                                 m.security.privacy_parameters.len(), m.msg_data,
-                                 m.msg_data_length, decrypted)) {
+                                 m.security.privacy_parameters.len(), m.msg_data, m.msg_data_length,
+                                 decrypted)) {
         return sent;
       }
       plain.swap(decrypted);
@@ -194,8 +194,7 @@ class PlayedNetwork final : public snmp::DatagramChannel {
     snmp::UsmSecurityParameters security;
     security.engine_id = engine_id();
     security.engine_boots = static_cast<int32_t>(big_endian(answer.octets.data()) & 0x7FFFFFFF);
-    security.engine_time =
-        static_cast<int32_t>(big_endian(answer.octets.data() + 4) & 0x7FFFFFFF);
+    security.engine_time = static_cast<int32_t>(big_endian(answer.octets.data() + 4) & 0x7FFFFFFF);
     security.user_name = what == 0 ? OctetStr() : OctetStr(kUsers[m_user].name);
     const bool sign = (header.flags & flags::kAuth) != 0;
     const bool encrypt = (header.flags & flags::kPriv) != 0;
@@ -204,9 +203,8 @@ class PlayedNetwork final : public snmp::DatagramChannel {
     Pdu pdu;
     pdu.set_request_id(request.request_id);
     Vb vb{Oid(kSysName)};
-    static const char* const kCounters[] = {snmp::kUnknownEngineIdsOid,
-                                            snmp::kNotInTimeWindowsOid, kSysName,
-                                            snmp::kUnknownUserNamesOid};
+    static const char* const kCounters[] = {snmp::kUnknownEngineIdsOid, snmp::kNotInTimeWindowsOid,
+                                            kSysName, snmp::kUnknownUserNamesOid};
     if (what == 2) {
       pdu.set_type(pdu_type::kResponse);
       pdu.set_error_status(answer.octets[8]);
@@ -270,13 +268,12 @@ std::deque<Answer> read_answers(const uint8_t* data, size_t size) {
 bool authentic(size_t user, const std::vector<uint8_t>& datagram, snmp::V3Message& message) {
   if (!snmp::decode_v3_message(datagram.data(), datagram.size(), message)) return false;
   const snmp::LocalizedKeys& keys = keys_of(user);
-  return (message.header.flags & flags::kAuth) &&
-         message.security.engine_id == engine_id() &&
+  return (message.header.flags & flags::kAuth) && message.security.engine_id == engine_id() &&
          keys.auth->verify(keys.auth_key, datagram.data(), datagram.size(), message.auth_offset);
 }
 
-void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& network, snmp::Status status,
-               const Pdu& answer) {
+void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& network,
+               snmp::Status status, const Pdu& answer) {
   require(network.sent().size() <= 3, "at most three transmissions");
   // The clocks that authentic datagrams from the agent showed so far.
   std::vector<std::pair<int32_t, int32_t>> authentic_clocks;
@@ -286,8 +283,7 @@ void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& netw
     if (!event.sent) {
       if (network.delivered_from_agent(event.index) &&
           authentic(user, delivered[event.index], message)) {
-        authentic_clocks.emplace_back(message.security.engine_boots,
-                                      message.security.engine_time);
+        authentic_clocks.emplace_back(message.security.engine_boots, message.security.engine_time);
       }
       continue;
     }
@@ -298,8 +294,8 @@ void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& netw
     const int32_t time = message.security.engine_time;
     bool from_authentic = boots == 0 && time == 0;
     for (const auto& [known_boots, known_time] : authentic_clocks) {
-      from_authentic |= boots == known_boots && time >= known_time &&
-                        int64_t{time} <= int64_t{known_time} + 5;
+      from_authentic |=
+          boots == known_boots && time >= known_time && int64_t{time} <= int64_t{known_time} + 5;
     }
     require(from_authentic, "a request's clock comes from an authentic datagram or is 0");
   }
@@ -321,8 +317,7 @@ void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& netw
   Vb vb{Oid(kSysName)};
   const int exit_code = ReportSetOutcome(status, answer, vb, true);
   const bool confirmed = status == snmp::Status::kSuccess &&
-                         answer.get_type() == pdu_type::kResponse &&
-                         answer.get_error_status() == 0;
+                         answer.get_type() == pdu_type::kResponse && answer.get_error_status() == 0;
   require((exit_code == exit_code::kSuccess) == confirmed,
           "the tool confirms exactly a noError Response");
 }

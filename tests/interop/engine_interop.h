@@ -26,14 +26,18 @@ struct ProtocolWord {
   int code;
 };
 inline constexpr ProtocolWord kAuthWords[] = {
-    {"", snmp::kAuthNone},           {"MD5", snmp::kAuthMd5},         {"SHA", snmp::kAuthSha},
-    {"SHA-224", snmp::kAuthSha224},  {"SHA-256", snmp::kAuthSha256},  {"SHA-384", snmp::kAuthSha384},
+    {"", snmp::kAuthNone},          {"MD5", snmp::kAuthMd5},        {"SHA", snmp::kAuthSha},
+    {"SHA-224", snmp::kAuthSha224}, {"SHA-256", snmp::kAuthSha256}, {"SHA-384", snmp::kAuthSha384},
     {"SHA-512", snmp::kAuthSha512}};
-inline constexpr ProtocolWord kPrivacyWords[] = {
-    {"", snmp::kPrivNone},           {"DES", snmp::kPrivDes},         {"3DES", snmp::kPriv3Des},
-    {"AES", snmp::kPrivAes128},      {"AES192", snmp::kPrivAes192},   {"AES256", snmp::kPrivAes256},
-    {"IDEA", snmp::kPrivIdea},       {"AES-192-C", snmp::kPrivAes192Reeder},
-    {"AES-256-C", snmp::kPrivAes256Reeder}};
+inline constexpr ProtocolWord kPrivacyWords[] = {{"", snmp::kPrivNone},
+                                                 {"DES", snmp::kPrivDes},
+                                                 {"3DES", snmp::kPriv3Des},
+                                                 {"AES", snmp::kPrivAes128},
+                                                 {"AES192", snmp::kPrivAes192},
+                                                 {"AES256", snmp::kPrivAes256},
+                                                 {"IDEA", snmp::kPrivIdea},
+                                                 {"AES-192-C", snmp::kPrivAes192Reeder},
+                                                 {"AES-256-C", snmp::kPrivAes256Reeder}};
 
 template <size_t N>
 int code_of(const ProtocolWord (&table)[N], const char* word) {
@@ -60,7 +64,8 @@ class EngineFixture {
     m_engine = std::make_unique<v3MP>("Varpoke", 0, status);
     EXPECT_EQ(status, snmp::Status::kSuccess);
   }
-  void add_user(const test_agents::V3User& user, const char* auth_password = test_agents::kAuthPassword) {
+  void add_user(const test_agents::V3User& user,
+                const char* auth_password = test_agents::kAuthPassword) {
     ASSERT_EQ(m_engine->get_usm()->add_usm_user(user.name, code_of(kAuthWords, user.auth),
                                                 code_of(kPrivacyWords, user.priv), auth_password,
                                                 test_agents::kPrivPassword),
@@ -82,8 +87,8 @@ inline UdpAddress agent_address(const test_agents::LoopbackAgent& agent, Family 
 
 // SET sysName.0 to `value` with a v3 user; the engine ID given or discovered.
 inline Outcome set_v3(const test_agents::LoopbackAgent& agent, Family family,
-                      const test_agents::V3User& user, bool give_engine_id, const std::string& value,
-                      const char* oid = test_agents::kSysName) {
+                      const test_agents::V3User& user, bool give_engine_id,
+                      const std::string& value, const char* oid = test_agents::kSysName) {
   Outcome outcome;
   snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status, 0, family == Family::kIPv6);
@@ -94,7 +99,8 @@ inline Outcome set_v3(const test_agents::LoopbackAgent& agent, Family family,
   target.set_timeout(300);
   target.set_security_model(3);
   target.set_security_name(user.name);
-  if (give_engine_id) target.set_engine_id(OctetStr::from_hex_string(agent.engine_id_hex().c_str()));
+  if (give_engine_id)
+    target.set_engine_id(OctetStr::from_hex_string(agent.engine_id_hex().c_str()));
   Vb vb{Oid(oid)};
   vb.set_value(value.c_str());
   outcome.answer += vb;

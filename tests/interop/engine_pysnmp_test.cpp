@@ -20,7 +20,9 @@ const Family kFamilies[] = {Family::kIPv4, Family::kIPv6};
 
 class PysnmpUserSet : public ::testing::TestWithParam<engine_interop::UserCase> {};
 
-TEST_P(PysnmpUserSet, IsReadBack) { engine_interop::expect_user_set_read_back(agent(), GetParam()); }
+TEST_P(PysnmpUserSet, IsReadBack) {
+  engine_interop::expect_user_set_read_back(agent(), GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Users, PysnmpUserSet,
                          ::testing::Combine(::testing::ValuesIn(test_agents::pysnmp_users()),
@@ -47,7 +49,8 @@ TEST(PysnmpContext, ASetInANamedContextIsReadBack) {
   pdu.set_security_level(3);
   pdu.set_context_name(test_agents::kPysnmpContext);
   pdu.set_context_engine_id(OctetStr::from_hex_string(agent().engine_id_hex().c_str()));
-  ASSERT_EQ(session.set(pdu, target), snmp::Status::kSuccess) << "report: " << engine_interop::report_oid(pdu);
+  ASSERT_EQ(session.set(pdu, target), snmp::Status::kSuccess)
+      << "report: " << engine_interop::report_oid(pdu);
   EXPECT_EQ(agent().get(test_agents::kSysName), value);
 }
 

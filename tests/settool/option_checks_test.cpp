@@ -16,19 +16,19 @@ using test_support::CaptureStdout;
 
 class CheckableVarpoke : public CVarpoke {
  public:
-  using CVarpoke::CheckParameter;
-  using CVarpoke::DefineParameters;
-  using CVarpoke::PostCheck;
-  using CDovrel::m_wrong;
-  using CDovrel::ParseCommandLine;
-  using CDovrel::ValidateParameters;
+  using CDovrel::m_defaults;
   using CDovrel::m_exeName;
   using CDovrel::m_known;
   using CDovrel::m_minArgs;
   using CDovrel::m_obligatory;
   using CDovrel::m_toolName;
   using CDovrel::m_version;
-  using CDovrel::m_defaults;
+  using CDovrel::m_wrong;
+  using CDovrel::ParseCommandLine;
+  using CDovrel::ValidateParameters;
+  using CVarpoke::CheckParameter;
+  using CVarpoke::DefineParameters;
+  using CVarpoke::PostCheck;
 };
 
 struct CheckOutcome {
@@ -75,10 +75,10 @@ TEST(VarpokeDefaults, TheObligatoryOptionsAloneMakeAVersionOneSet) {
 // of them at once leave nothing ignored and pass the checks.
 TEST(VarpokeRegistry, EveryOptionOfTheUsageIsAccepted) {
   CheckableVarpoke tool;
-  EXPECT_TRUE(Validate(tool, {"-q", "-r:127.0.0.1", "-p:1161", "-t:2", "-v:3", "-c:community",
-                              "-ei:8000000001", "-sn:admin", "-ap:sha", "-aw:auth-words",
-                              "-pp:aes128", "-pw:priv-words", "-ce:8000000002", "-cn:ctx",
-                              "-o:1.3.6.1.2.1.1.5.0", "-val:5", "-tp:int"}));
+  EXPECT_TRUE(Validate(
+      tool, {"-q", "-r:127.0.0.1", "-p:1161", "-t:2", "-v:3", "-c:community", "-ei:8000000001",
+             "-sn:admin", "-ap:sha", "-aw:auth-words", "-pp:aes128", "-pw:priv-words",
+             "-ce:8000000002", "-cn:ctx", "-o:1.3.6.1.2.1.1.5.0", "-val:5", "-tp:int"}));
   EXPECT_TRUE(tool.m_wrong.empty());
   const SetSettings& s = tool.settings();
   EXPECT_EQ(s.m_port, 1161);
@@ -110,25 +110,39 @@ int CodeField(const SetSettings& s, const std::string& name) {
 }
 
 const CodeCase kCodeCases[] = {
-    {"p", "161", 161},   {"p", "10161", 10161}, {"p", "65535", 65535}, {"p", "1", 1},
-    {"p", "65536", -1},  {"p", "0", -1},        {"p", "0161", -1},     {"p", "+161", -1},
-    {"p", " 161", -1},   {"p", "161x", -1},     {"p", "0x10", -1},     {"p", "-5", -1},
-    {"p", "", -1},       {"p", "99999999999", -1},
-    {"t", "1", 1},       {"t", "10", 10},       {"t", "600", 600},     {"t", "601", -1},
-    {"t", "0", -1},      {"t", "", -1},         {"t", "010", -1},
-    {"v", "1", 0},       {"v", "2", 1},         {"v", "2c", 1},        {"v", "2C", 1},
-    {"v", "3", 3},       {"v", "4", -1},        {"v", "02", -1},       {"v", "3.0", -1},
-    {"v", "2c ", -1},    {"v", "v2", -1},       {"v", "", -1},
-    {"ap", "md5", 2},    {"ap", "MD5", 2},      {"ap", "Sha", 3},      {"ap", "sha1", -1},
-    {"ap", "none", -1},  {"ap", "", -1},
-    {"ap", "SHA224", 4}, {"ap", "sha256", 5},   {"ap", "Sha384", 6},   {"ap", "SHA512", 7},
-    {"ap", "SHA-256", -1}, {"ap", "sha2", -1},
-    {"pp", "des", 2},    {"pp", "IDEA", 9},     {"pp", "AES128", 4},   {"pp", "aes192", 20},
-    {"pp", "AES256", 21}, {"pp", "3DES", 3},    {"pp", "none", -1},    {"pp", "aes", -1},
-    {"pp", "des ", -1},  {"pp", "AES192C", 23}, {"pp", "aes256c", 24}, {"pp", "aes128c", -1},
-    {"pp", "AES-192-C", -1},
-    {"tp", "str", 0},    {"tp", "HEX", 1},      {"tp", "int", 2},      {"tp", "UInt", 3},
-    {"tp", "oid", 4},    {"tp", "ip", 5},       {"tp", "string", -1},  {"tp", "", -1},
+    {"p", "161", 161},       {"p", "10161", 10161},
+    {"p", "65535", 65535},   {"p", "1", 1},
+    {"p", "65536", -1},      {"p", "0", -1},
+    {"p", "0161", -1},       {"p", "+161", -1},
+    {"p", " 161", -1},       {"p", "161x", -1},
+    {"p", "0x10", -1},       {"p", "-5", -1},
+    {"p", "", -1},           {"p", "99999999999", -1},
+    {"t", "1", 1},           {"t", "10", 10},
+    {"t", "600", 600},       {"t", "601", -1},
+    {"t", "0", -1},          {"t", "", -1},
+    {"t", "010", -1},        {"v", "1", 0},
+    {"v", "2", 1},           {"v", "2c", 1},
+    {"v", "2C", 1},          {"v", "3", 3},
+    {"v", "4", -1},          {"v", "02", -1},
+    {"v", "3.0", -1},        {"v", "2c ", -1},
+    {"v", "v2", -1},         {"v", "", -1},
+    {"ap", "md5", 2},        {"ap", "MD5", 2},
+    {"ap", "Sha", 3},        {"ap", "sha1", -1},
+    {"ap", "none", -1},      {"ap", "", -1},
+    {"ap", "SHA224", 4},     {"ap", "sha256", 5},
+    {"ap", "Sha384", 6},     {"ap", "SHA512", 7},
+    {"ap", "SHA-256", -1},   {"ap", "sha2", -1},
+    {"pp", "des", 2},        {"pp", "IDEA", 9},
+    {"pp", "AES128", 4},     {"pp", "aes192", 20},
+    {"pp", "AES256", 21},    {"pp", "3DES", 3},
+    {"pp", "none", -1},      {"pp", "aes", -1},
+    {"pp", "des ", -1},      {"pp", "AES192C", 23},
+    {"pp", "aes256c", 24},   {"pp", "aes128c", -1},
+    {"pp", "AES-192-C", -1}, {"tp", "str", 0},
+    {"tp", "HEX", 1},        {"tp", "int", 2},
+    {"tp", "UInt", 3},       {"tp", "oid", 4},
+    {"tp", "ip", 5},         {"tp", "string", -1},
+    {"tp", "", -1},
 };
 
 const char* RejectionLine(const std::string& name) {
@@ -166,8 +180,8 @@ TEST(VarpokeChecks, NumbersAndKeywords) {
 // RFC 3414 allows 1 to 32 octets; the empty name stays the default.
 TEST(VarpokeChecks, SecurityNameHasAtMost32Octets) {
   const std::string line = "%Invalid parameter: security name (-sn). Must be at most 32 octets.\n";
-  for (const std::string& name : {std::string(32, 'n'), std::string(33, 'n'), std::string(40, 'n'),
-                                  std::string()}) {
+  for (const std::string& name :
+       {std::string(32, 'n'), std::string(33, 'n'), std::string(40, 'n'), std::string()}) {
     CheckableVarpoke tool;
     const CheckOutcome outcome = Check(tool, "sn", name);
     const bool fits = name.size() <= 32;
@@ -182,8 +196,10 @@ TEST(VarpokeChecks, PlainTextsStoredAsGiven) {
     const char* name;
     std::string SetSettings::*field;
   };
-  const TextCase cases[] = {{"c", &SetSettings::m_community},    {"sn", &SetSettings::m_securityName},
-                            {"cn", &SetSettings::m_contextName}, {"val", &SetSettings::m_valueText}};
+  const TextCase cases[] = {{"c", &SetSettings::m_community},
+                            {"sn", &SetSettings::m_securityName},
+                            {"cn", &SetSettings::m_contextName},
+                            {"val", &SetSettings::m_valueText}};
   for (const TextCase& c : cases) {
     for (const char* text : {"Ops wr:12 %s", ""}) {
       CheckableVarpoke tool;
@@ -215,10 +231,10 @@ TEST(VarpokeChecks, ObjectIdentifier) {
     EXPECT_EQ(outcome.accepted, c.accepted) << c.text;
     EXPECT_EQ(tool.settings().m_oidText, c.stored_text) << c.text;
     EXPECT_EQ(tool.settings().m_oid.valid(), c.accepted) << c.text;
-    EXPECT_EQ(outcome.printed,
-              c.accepted ? ""
-                         : "%Invalid parameter: object identifier (OID) (-o). Example: "
-                           ".1.3.6.1.2.1.1.1.0\n")
+    EXPECT_EQ(outcome.printed, c.accepted
+                                   ? ""
+                                   : "%Invalid parameter: object identifier (OID) (-o). Example: "
+                                     ".1.3.6.1.2.1.1.1.0\n")
         << c.text;
   }
   CheckableVarpoke tool;
@@ -234,10 +250,10 @@ TEST(VarpokeChecks, RemoteHost) {
   };
   // No case needs a name server: numeric forms and the hosts file only.
   const HostCase cases[] = {
-      {"10.0.0.1", true, version_ipv4},    {"10.0.0.1:1161", true, version_ipv4},
-      {"::1", true, version_ipv6},         {"[::1]:161", true, version_ipv6},
-      {"localhost", true, version_ipv4},   {"", false, version_ipv4},
-      {"300.1.1.1", false, version_ipv4},  {"10.0.0.1:99999", false, version_ipv4},
+      {"10.0.0.1", true, version_ipv4},   {"10.0.0.1:1161", true, version_ipv4},
+      {"::1", true, version_ipv6},        {"[::1]:161", true, version_ipv6},
+      {"localhost", true, version_ipv4},  {"", false, version_ipv4},
+      {"300.1.1.1", false, version_ipv4}, {"10.0.0.1:99999", false, version_ipv4},
       {"1.2.3", false, version_ipv4},
   };
   for (const HostCase& c : cases) {
@@ -365,7 +381,8 @@ TEST(VarpokeChecks, SecurityNeedsVersionThree) {
       {{{"v", "3"}}, true, ""},
       {{{"v", "3"}, {"ap", "sha"}, {"aw", "auth-words"}}, true, ""},
       {{{"v", "3"}, {"ap", "md5"}, {"aw", "auth-words"}, {"pp", "aes128"}, {"pw", "priv-words"}},
-       true, ""},
+       true,
+       ""},
       {{{"v", "3"}, {"ap", "sha"}}, false, auth_password_line},
       {{{"v", "3"}, {"ap", "sha"}, {"pp", "des"}, {"pw", "priv-words"}}, false, auth_password_line},
       {{{"v", "3"}, {"ap", "sha"}, {"aw", "auth-words"}, {"pp", "des"}}, false, priv_password_line},
@@ -375,9 +392,11 @@ TEST(VarpokeChecks, SecurityNeedsVersionThree) {
       {{{"ap", "md5"}}, false, auth_line},
       {{{"v", "2c"}, {"ap", "sha"}}, false, auth_line},
       // What only version 3 sends is refused under 1 and 2c, the first in name order.
-      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1b2c3d4e5"}}, false,
+      {{{"v", "1"}, {"sn", "user"}, {"aw", "secret-words"}, {"ei", "a1b2c3d4e5"}},
+       false,
        V3Only("authentication password (-aw)")},
-      {{{"v", "2c"}, {"cn", "vlan20"}, {"ce", "8000000001"}, {"sn", "admin"}}, false,
+      {{{"v", "2c"}, {"cn", "vlan20"}, {"ce", "8000000001"}, {"sn", "admin"}},
+       false,
        V3Only("context engine ID (-ce)")},
       {{{"v", "2c"}, {"cn", "vlan20"}, {"sn", "admin"}}, false, V3Only("context name (-cn)")},
       {{{"ei", "a1b2c3d4e5"}}, false, V3Only("engine ID (-ei)")},
@@ -388,8 +407,10 @@ TEST(VarpokeChecks, SecurityNeedsVersionThree) {
       {{{"v", "3"}, {"c", "community"}}, true, ""},
       // A password without its protocol would go unused.
       {{{"v", "3"}, {"sn", "admin"}, {"ap", "sha"}, {"aw", "auth-words"}, {"pw", "priv-words"}},
-       false, "%Invalid parameter: privacy password (-pw) needs a privacy protocol (-pp).\n"},
-      {{{"v", "3"}, {"sn", "admin"}, {"aw", "auth-words"}}, false,
+       false,
+       "%Invalid parameter: privacy password (-pw) needs a privacy protocol (-pp).\n"},
+      {{{"v", "3"}, {"sn", "admin"}, {"aw", "auth-words"}},
+       false,
        "%Invalid parameter: authentication password (-aw) needs an authentication protocol "
        "(-ap).\n"},
   };

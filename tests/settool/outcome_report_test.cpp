@@ -98,8 +98,8 @@ TEST(OutcomeReport, ReportWithAKnownCounterIsDecodedAndNeverOk) {
     report += counter;
     Vb vb = RequestBinding();
     int result = -100;
-    const std::string printed =
-        CaptureStdout([&] { result = ReportSetOutcome(snmp::Status::kSuccess, report, vb, quiet); });
+    const std::string printed = CaptureStdout(
+        [&] { result = ReportSetOutcome(snmp::Status::kSuccess, report, vb, quiet); });
     EXPECT_EQ(printed,
               "%Received a report pdu from remote host: Unknown SecurityName (SNMPv3)\n"
               "OID=1.3.6.1.6.3.15.1.1.3.0\nType=Counter32\nValue=7\n");
@@ -113,7 +113,8 @@ TEST(OutcomeReport, ReportWithAnUnknownCounterHasNoReason) {
   other.set_value(SnmpInt32(3));
   report += other;
   Vb vb = RequestBinding();
-  const std::string printed = CaptureStdout([&] { ReportSetOutcome(snmp::Status::kSuccess, report, vb, false); });
+  const std::string printed =
+      CaptureStdout([&] { ReportSetOutcome(snmp::Status::kSuccess, report, vb, false); });
   EXPECT_EQ(printed,
             "%Received a report pdu from remote host\n"
             "OID=1.3.6.1.4.1.99.1.0\nType=Integer\nValue=3\n");
@@ -122,8 +123,9 @@ TEST(OutcomeReport, ReportWithAnUnknownCounterHasNoReason) {
 TEST(OutcomeReport, ReportWithoutBindingShowsTheRequestBinding) {
   Vb vb = RequestBinding();
   int result = -100;
-  const std::string printed = CaptureStdout(
-      [&] { result = ReportSetOutcome(snmp::Status::kSuccess, Answer(pdu_type::kReport), vb, false); });
+  const std::string printed = CaptureStdout([&] {
+    result = ReportSetOutcome(snmp::Status::kSuccess, Answer(pdu_type::kReport), vb, false);
+  });
   EXPECT_EQ(printed,
             "%Received a report pdu from remote host\n"
             "OID=1.3.6.1.2.1.1.5.0\nType=OctetString\nValue=Lab\n");

@@ -56,8 +56,8 @@ class RecordingTool : public CDovrel {
   using CDovrel::ReportError;
   using CDovrel::ReportWrongParameters;
 
-  std::vector<std::string> calls;      // hook names and "check name=value"
-  std::set<std::string> rejected;      // names whose check answers no
+  std::vector<std::string> calls;  // hook names and "check name=value"
+  std::set<std::string> rejected;  // names whose check answers no
   bool pre_check_answer = true;
   bool post_check_answer = true;
   int execute_result = 0;

@@ -36,7 +36,8 @@ std::string WindowsProgram() {
 // The program under Wine, quiet, in the prefix of the stage.
 ProcessResult RunUnderWine(const Texts& arguments, ProcessOptions options = {}) {
   options.environment.push_back({"WINEDEBUG", "-all"});
-  if (const char* prefix = std::getenv("WINEPREFIX")) options.environment.push_back({"WINEPREFIX", prefix});
+  if (const char* prefix = std::getenv("WINEPREFIX"))
+    options.environment.push_back({"WINEPREFIX", prefix});
   const char* wine = std::getenv("VARPOKE_WINE");
   return RunProcess(wine != nullptr ? wine : "/usr/bin/wine", Concat({WindowsProgram()}, arguments),
                     options);
@@ -91,7 +92,9 @@ const SetCase kSetCases[] = {
     {"v1", Peer::kSnmpd, Family::kIPv4, Community("1")},
     {"v2c", Peer::kSnmpd, Family::kIPv4, Community("2c")},
     {"v2c_ipv6", Peer::kSnmpd, Family::kIPv6, Community("2c")},
-    {"v2c_slash_options", Peer::kSnmpd, Family::kIPv4,
+    {"v2c_slash_options",
+     Peer::kSnmpd,
+     Family::kIPv4,
      {"/v:2c", std::string("/c:") + test_agents::kWriteCommunity}},
     {"v3_no_auth", Peer::kSnmpd, Family::kIPv4, AsUser({"noauth", "", ""})},
     {"v3_md5_des", Peer::kSnmpd, Family::kIPv4, AsUser({"md5_des", "MD5", "DES"})},
@@ -110,8 +113,9 @@ TEST_P(WineSetTest, SetsAndReadsBack) {
   ASSERT_TRUE(agent.ok()) << agent.failure();
   ASSERT_EQ(Preset(agent, test_agents::kSysName, "s", kBefore), "");
   const std::string value = std::string("set by Varpoke.exe ") + c.label;
-  const ProcessResult run = Run(Concat(Concat(AgentAt(agent, c.family), c.identity),
-                                       {std::string("-o:") + test_agents::kSysName, "-val:" + value}));
+  const ProcessResult run =
+      Run(Concat(Concat(AgentAt(agent, c.family), c.identity),
+                 {std::string("-o:") + test_agents::kSysName, "-val:" + value}));
   EXPECT_TRUE(Confirmed(run));
   EXPECT_EQ(agent.get(test_agents::kSysName), value);
 }
@@ -130,16 +134,23 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.label; }
 
 const FailureCase kFailureCases[] = {
-    {"refused_not_writable", Concat(Community("2c"), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),
-     {"%Failed to set value to SNMP variable. Not Writable (notWritable(17))"}, kExitRefused},
-    {"report_unknown_user", Concat(AsUser({"noauth", "", ""}), {"-sn:nobody", "-val:x"}),
+    {"refused_not_writable",
+     Concat(Community("2c"), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),
+     {"%Failed to set value to SNMP variable. Not Writable (notWritable(17))"},
+     kExitRefused},
+    {"report_unknown_user",
+     Concat(AsUser({"noauth", "", ""}), {"-sn:nobody", "-val:x"}),
      {"%Received a report pdu from remote host: Unknown SecurityName (SNMPv3)",
       "OID=1.3.6.1.6.3.15.1.1.3.0", "Type=Counter32", "Value=#"},
      kExitRefused},
-    {"timeout_wrong_community", {"-v:2c", "-c:not-the-community", "-t:1", "-val:x"},
-     {kTimeoutLine}, kExitTimeout},
-    {"invalid_version", {"-v:4", "-val:x"},
-     {"%Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3."}, kExitInvalid},
+    {"timeout_wrong_community",
+     {"-v:2c", "-c:not-the-community", "-t:1", "-val:x"},
+     {kTimeoutLine},
+     kExitTimeout},
+    {"invalid_version",
+     {"-v:4", "-val:x"},
+     {"%Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3."},
+     kExitInvalid},
 };
 
 class WineFailureTest : public WineTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -149,8 +160,8 @@ TEST_P(WineFailureTest, PrintsTheOutcomeAndKeepsTheValue) {
   SnmpdAgent& agent = SnmpdAgent::shared();
   ASSERT_TRUE(agent.ok()) << agent.failure();
   ASSERT_EQ(Preset(agent, test_agents::kSysName, "s", kBefore), "");
-  const ProcessResult run =
-      Run(Concat(Concat(AgentAt(agent), {std::string("-o:") + test_agents::kSysName}), c.arguments));
+  const ProcessResult run = Run(
+      Concat(Concat(AgentAt(agent), {std::string("-o:") + test_agents::kSysName}), c.arguments));
   EXPECT_TRUE(Outcome(run, c.lines, c.exit_code));
   EXPECT_EQ(agent.get(test_agents::kSysName), kBefore);
 }
@@ -161,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, WineFailureTest, ::testing::ValuesIn(kFailure
 // A datagram to a port where nothing listens: the wait ends at the time-out,
 // not at a port-unreachable error.
 TEST_F(WineTest, NothingListeningIsATimeout) {
-  const ProcessResult run =
-      Run(Concat(Community("2c"), {"-r:127.0.0.1", "-p:" + std::to_string(test_agents::free_udp_port()),
-                                   "-t:1", "-o:1.3.6.1.2.1.1.5.0", "-val:x"}));
+  const ProcessResult run = Run(
+      Concat(Community("2c"), {"-r:127.0.0.1", "-p:" + std::to_string(test_agents::free_udp_port()),
+                               "-t:1", "-o:1.3.6.1.2.1.1.5.0", "-val:x"}));
   EXPECT_TRUE(Outcome(run, {kTimeoutLine}, kExitTimeout));
 }
 
@@ -185,8 +196,11 @@ bool HasColourSequence(const std::string& output) {
   for (std::string::size_type at = output.find("\033["); at != std::string::npos;
        at = output.find("\033[", at + 1)) {
     std::string::size_type end = at + 2;
-    while (end < output.size() && (std::isdigit(static_cast<unsigned char>(output[end])) || output[end] == ';')) ++end;
-    if (end < output.size() && output[end] == 'm' && end > at + 2 && output.compare(at, 4, "\033[0m") != 0) {
+    while (end < output.size() &&
+           (std::isdigit(static_cast<unsigned char>(output[end])) || output[end] == ';'))
+      ++end;
+    if (end < output.size() && output[end] == 'm' && end > at + 2 &&
+        output.compare(at, 4, "\033[0m") != 0) {
       return true;
     }
   }

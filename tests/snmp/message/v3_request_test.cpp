@@ -118,23 +118,23 @@ TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
   EXPECT_FALSE(received.engine_learnt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Protocols, V3RoundTrip,
-    ::testing::Values(ProtocolPair{snmp::kAuthNone, snmp::kPrivNone, 1},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivNone, 2},
-                      ProtocolPair{snmp::kAuthSha, snmp::kPrivNone, 2},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivDes, 3},
-                      ProtocolPair{snmp::kAuthSha, snmp::kPriv3Des, 3},
-                      ProtocolPair{snmp::kAuthSha, snmp::kPrivAes128, 3},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivAes192, 3},
-                      ProtocolPair{snmp::kAuthSha, snmp::kPrivAes256, 3},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivIdea, 3},
-                      // HMAC-SHA-2 (RFC 7860): longer MACs in the same field.
-                      ProtocolPair{snmp::kAuthSha224, snmp::kPrivNone, 2},
-                      ProtocolPair{snmp::kAuthSha256, snmp::kPrivAes128, 3},
-                      ProtocolPair{snmp::kAuthSha384, snmp::kPrivAes256, 3},
-                      ProtocolPair{snmp::kAuthSha512, snmp::kPrivAes192Reeder, 3},
-                      ProtocolPair{snmp::kAuthSha256, snmp::kPrivDes, 3}));
+INSTANTIATE_TEST_SUITE_P(Protocols, V3RoundTrip,
+                         ::testing::Values(ProtocolPair{snmp::kAuthNone, snmp::kPrivNone, 1},
+                                           ProtocolPair{snmp::kAuthMd5, snmp::kPrivNone, 2},
+                                           ProtocolPair{snmp::kAuthSha, snmp::kPrivNone, 2},
+                                           ProtocolPair{snmp::kAuthMd5, snmp::kPrivDes, 3},
+                                           ProtocolPair{snmp::kAuthSha, snmp::kPriv3Des, 3},
+                                           ProtocolPair{snmp::kAuthSha, snmp::kPrivAes128, 3},
+                                           ProtocolPair{snmp::kAuthMd5, snmp::kPrivAes192, 3},
+                                           ProtocolPair{snmp::kAuthSha, snmp::kPrivAes256, 3},
+                                           ProtocolPair{snmp::kAuthMd5, snmp::kPrivIdea, 3},
+                                           // HMAC-SHA-2 (RFC 7860): longer MACs in the same field.
+                                           ProtocolPair{snmp::kAuthSha224, snmp::kPrivNone, 2},
+                                           ProtocolPair{snmp::kAuthSha256, snmp::kPrivAes128, 3},
+                                           ProtocolPair{snmp::kAuthSha384, snmp::kPrivAes256, 3},
+                                           ProtocolPair{snmp::kAuthSha512, snmp::kPrivAes192Reeder,
+                                                        3},
+                                           ProtocolPair{snmp::kAuthSha256, snmp::kPrivDes, 3}));
 
 TEST(V3Request, UsesThePdusContextEngineIdWhenItHasOne) {
   snmp::PendingV3Request pending = pending_for(nullptr, 1);
@@ -185,7 +185,9 @@ const Tamper kTampered[] = {
      no_bytes},
     {"OtherContextName", [](AgentMessage& a) { a.context_name = "other"; }, no_bytes},
     {"EngineIdOfFourOctets",
-     [](AgentMessage& a) { a.engine_id = a.context_engine_id = OctetStr::from_hex_string("80001f88"); },
+     [](AgentMessage& a) {
+       a.engine_id = a.context_engine_id = OctetStr::from_hex_string("80001f88");
+     },
      no_bytes},
     {"Unauthenticated", [](AgentMessage& a) { a.flags = 0; }, no_bytes},
     {"PrivacyWithoutAuthentication", [](AgentMessage& a) { a.flags = flags::kPriv; }, no_bytes},
@@ -268,7 +270,8 @@ TEST_P(V3AnswerClock, IsInTheWindowAndLearntWhenNewer) {
 
 // Our notion of the agent's clock at kNow: boots 7, time 1010.
 INSTANTIATE_TEST_SUITE_P(Clocks, V3AnswerClock,
-                         ::testing::Values(ClockCase{7, 1010, false}, ClockCase{7, 1010 - 150, false},
+                         ::testing::Values(ClockCase{7, 1010, false},
+                                           ClockCase{7, 1010 - 150, false},
                                            ClockCase{7, 1011, true}, ClockCase{8, 3, true}));
 
 // Reports to an authPriv request.
@@ -320,14 +323,14 @@ TEST_P(V3Reports, MatchOnTheMsgIdAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, V3Reports,
-    ::testing::Values(
-        ReportCase{"UnauthenticatedWrongDigests", 0, kWrongDigests, true, Incoming::kReport, false},
-        ReportCase{"AuthenticatedNotInTimeWindow", flags::kAuth, snmp::kNotInTimeWindowsOid, true,
-                   Incoming::kResend, true},
-        ReportCase{"NotInTimeWindowAfterTheResend", flags::kAuth, snmp::kNotInTimeWindowsOid,
-                   false, Incoming::kReport, true},
-        ReportCase{"UnauthenticatedNotInTimeWindowIsForged", 0, snmp::kNotInTimeWindowsOid, true,
-                   Incoming::kDrop, false}),
+    ::testing::Values(ReportCase{"UnauthenticatedWrongDigests", 0, kWrongDigests, true,
+                                 Incoming::kReport, false},
+                      ReportCase{"AuthenticatedNotInTimeWindow", flags::kAuth,
+                                 snmp::kNotInTimeWindowsOid, true, Incoming::kResend, true},
+                      ReportCase{"NotInTimeWindowAfterTheResend", flags::kAuth,
+                                 snmp::kNotInTimeWindowsOid, false, Incoming::kReport, true},
+                      ReportCase{"UnauthenticatedNotInTimeWindowIsForged", 0,
+                                 snmp::kNotInTimeWindowsOid, true, Incoming::kDrop, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(V3Discovery, SendsAnEmptyUnauthenticatedReportableGet) {
@@ -383,12 +386,12 @@ TEST_P(V3DiscoveryAnswer, IsJudged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, V3DiscoveryAnswer,
-    ::testing::Values(
-        DiscoveryCase{"ReportWithEngineId", "80001f8880aabbccddeeff0011", pdu_type::kReport,
-                      Incoming::kDiscovered},
-        DiscoveryCase{"ReportWithoutEngineId", "", pdu_type::kReport, Incoming::kDiscoveryFailed},
-        DiscoveryCase{"ResponseInstead", "80001f8880aabbccddeeff0011", pdu_type::kResponse,
-                      Incoming::kDrop}),
+    ::testing::Values(DiscoveryCase{"ReportWithEngineId", "80001f8880aabbccddeeff0011",
+                                    pdu_type::kReport, Incoming::kDiscovered},
+                      DiscoveryCase{"ReportWithoutEngineId", "", pdu_type::kReport,
+                                    Incoming::kDiscoveryFailed},
+                      DiscoveryCase{"ResponseInstead", "80001f8880aabbccddeeff0011",
+                                    pdu_type::kResponse, Incoming::kDrop}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,7 +28,8 @@ TEST_F(WithoutRandomness, TheEngineDoesNotStart) {
 
 TEST_F(WithoutRandomness, NoRequestIsSent) {
   LoopbackPeer peer;
-  peer.serve(1, [](LoopbackPeer&, const Datagram&, int) {}, 300);
+  peer.serve(
+      1, [](LoopbackPeer&, const Datagram&, int) {}, 300);
   snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status);
   ASSERT_EQ(status, snmp::Status::kSuccess);

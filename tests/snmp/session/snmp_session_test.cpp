@@ -188,7 +188,8 @@ TEST(SnmpSession, ReadsAnswersLongerThanItsFirstBuffer) {
   Snmp session(status);
   for (const std::string& expected : {std::string("short"), long_value}) {
     Pdu pdu = sys_name_request("sent");
-    ASSERT_EQ(session.set(pdu, community_target(peer.address(), version2c)), snmp::Status::kSuccess);
+    ASSERT_EQ(session.set(pdu, community_target(peer.address(), version2c)),
+              snmp::Status::kSuccess);
     EXPECT_EQ(first_value(pdu), expected);
   }
 }
@@ -208,9 +209,8 @@ TEST_P(SessionSendsCommunity, WithTheVersionAndTheCommunityOfTheOperation) {
   for (const bool ipv6 : {false, true}) {
     LoopbackPeer peer(ipv6);
     ASSERT_TRUE(peer.ok());
-    peer.serve(1, [](LoopbackPeer& p, const Datagram& request, int) {
-      p.send(answer_to(request, "ok"));
-    });
+    peer.serve(
+        1, [](LoopbackPeer& p, const Datagram& request, int) { p.send(answer_to(request, "ok")); });
     snmp::Status status = snmp::Status::kGeneralError;
     Snmp session(status, 0, ipv6);
     Pdu pdu = sys_name_request("sent");
@@ -238,9 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 // answer carries the number (a negative one too), never the status.
 TEST(SnmpSession, ReturnsTheAgentsErrorStatus) {
   for (const int32_t error_status : {17, 19, 4096, -5}) {
-    const struct {
-      int32_t error_status;
-    } c{error_status};
+    const struct { int32_t error_status; } c{error_status};
     LoopbackPeer peer;
     const int32_t sent = c.error_status;
     peer.serve(1, [sent](LoopbackPeer& p, const Datagram& request, int) {
@@ -257,9 +255,8 @@ TEST(SnmpSession, ReturnsTheAgentsErrorStatus) {
 
 TEST(SnmpSession, RequestIdsDifferFromRequestToRequest) {
   LoopbackPeer peer;
-  peer.serve(2, [](LoopbackPeer& p, const Datagram& request, int) {
-    p.send(answer_to(request, "ok"));
-  });
+  peer.serve(
+      2, [](LoopbackPeer& p, const Datagram& request, int) { p.send(answer_to(request, "ok")); });
   snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status);
   const CTarget target = community_target(peer.address(), version2c);

@@ -28,7 +28,7 @@ class SessionV3 : public ::testing::Test {
     m_engine = std::make_unique<v3MP>("Varpoke", 0, status);
     ASSERT_EQ(status, snmp::Status::kSuccess);
     ASSERT_EQ(m_engine->get_usm()->add_usm_user("tester", snmp::kAuthSha, snmp::kPrivAes128,
-                                                 "auth-password-1", "priv-password-2"),
+                                                "auth-password-1", "priv-password-2"),
               snmp::Status::kSuccess);
     m_keys = engine_test::fixed_keys(snmp::kAuthSha, snmp::kPrivAes128);
     m_session = std::make_unique<Snmp>(status, 0, false);
@@ -168,9 +168,9 @@ TEST_F(SessionV3, ASecondEngineLeavesTheFirstInCharge) {
     snmp::Status status = snmp::Status::kGeneralError;
     v3MP second("Other", 1, status);
     EXPECT_EQ(status, snmp::Status::kEngineAlreadyExists);
-    ASSERT_EQ(second.get_usm()->add_usm_user("second-user", snmp::kAuthNone, snmp::kPrivNone, "",
-                                             ""),
-              snmp::Status::kSuccess);
+    ASSERT_EQ(
+        second.get_usm()->add_usm_user("second-user", snmp::kAuthNone, snmp::kPrivNone, "", ""),
+        snmp::Status::kSuccess);
     EXPECT_EQ(m_session->set(pdu, second_user), snmp::Status::kUnknownUser);
   }
   UTarget nobody = target(engine_test::agent_engine_id());

@@ -66,7 +66,8 @@ TEST(Usm, LocalisesKeysPerEngineAndKeepsThem) {
   EXPECT_EQ(hex(keys.privacy_key),
             spaced("6695febc9288e36282235fc7151f128497b38f3f505e07eb9af25568fa1f5dbe"));
   EXPECT_EQ(&user->keys_for(kVectorEngine), &keys);
-  const snmp::LocalizedKeys& other = user->keys_for(OctetStr::from_hex_string("000000000000000000000003"));
+  const snmp::LocalizedKeys& other =
+      user->keys_for(OctetStr::from_hex_string("000000000000000000000003"));
   EXPECT_NE(&other, &keys);
   EXPECT_NE(other.auth_key, keys.auth_key);
 }
@@ -83,8 +84,10 @@ TEST(Usm, DerivesThePrivacyKeyFromItsOwnPassword) {
 
 TEST(Usm, AddingAUserAgainReplacesIt) {
   USM usm;
-  ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthMd5, snmp::kPrivNone, "first-pw", ""), snmp::Status::kSuccess);
-  ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthSha, snmp::kPrivAes128, "maplesyrup", "second-pw"), snmp::Status::kSuccess);
+  ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthMd5, snmp::kPrivNone, "first-pw", ""),
+            snmp::Status::kSuccess);
+  ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthSha, snmp::kPrivAes128, "maplesyrup", "second-pw"),
+            snmp::Status::kSuccess);
   snmp::UsmUser* user = usm.find_user("u");
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->auth()->code(), snmp::kAuthSha);
