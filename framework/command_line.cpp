@@ -14,9 +14,10 @@ namespace {
 bool IsPrefix(char c) { return c == '-' || c == '/'; }
 
 // An earlier occurrence of a secret option as the warning shows it: the
-// prefix and the name as typed, never the value.
+// prefix and the name as typed, never the value ("-c" alone has none).
 std::string HiddenValue(const char* argument) {
   const char* colon = std::strchr(argument, ':');
+  if (colon == nullptr) return argument;
   return std::string(argument, colon + 1) + "<hidden>";
 }
 
