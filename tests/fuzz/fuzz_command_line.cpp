@@ -75,9 +75,8 @@ class CheckedVarpoke : public CVarpoke {
             "a known privacy protocol");
     require(s.m_securityName.size() <= 32, "a security name of at most 32 octets");
     require(s.m_snmpVersion == version3 ||
-                (s.m_securityName.empty() && s.m_authPassword.empty() &&
-                 s.m_privPassword.empty() && s.m_engineId.empty() &&
-                 s.m_contextEngineId.empty() && s.m_contextName.empty()),
+                (s.m_securityName.empty() && s.m_authPassword.empty() && s.m_privPassword.empty() &&
+                 s.m_engineId.empty() && s.m_contextEngineId.empty() && s.m_contextName.empty()),
             "nothing only version 3 sends is kept under version 1 or 2c");
     require(s.m_authPassword.empty() == (s.m_authProtocol == snmp::kAuthNone),
             "an authentication password exactly with its protocol");
