@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "framework/dovrel.h"
@@ -14,9 +15,10 @@ namespace {
 bool IsPrefix(char c) { return c == '-' || c == '/'; }
 
 // An earlier occurrence of a secret option as the warning shows it: the
-// prefix and the name as typed, never the value.
+// prefix and the name as typed, never the value ("-c" alone has none).
 std::string HiddenValue(const char* argument) {
   const char* colon = std::strchr(argument, ':');
+  if (colon == nullptr) return argument;
   return std::string(argument, colon + 1) + "<hidden>";
 }
 
@@ -49,11 +51,12 @@ void CDovrel::ParseCommandLine(int argc, const char* const* argv) {
 }
 
 // The lower-case name of an accepted option that takes a value, else "".
-std::string CDovrel::ValueOptionName(const std::string& argument) const {
+// A view: the argument may hold a secret, and no copy of it is made.
+std::string CDovrel::ValueOptionName(std::string_view argument) const {
   if (argument.size() < 2 || !IsPrefix(argument[0])) return "";
   const size_t colon = argument.find(':');
-  const size_t name_end = colon == std::string::npos ? argument.size() : colon;
-  std::string name = LowerAscii(argument.substr(1, name_end - 1));
+  const size_t name_end = colon == std::string_view::npos ? argument.size() : colon;
+  std::string name = LowerAscii(std::string(argument.substr(1, name_end - 1)));
   const auto known = m_known.find(name);
   if (known == m_known.end() || !known->second) return "";
   return name;

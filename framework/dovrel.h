@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,5 +93,5 @@ class CDovrel {
  private:
   bool RegistryIsConsistent() const;
   bool ParseArgument(const std::string& argument);
-  std::string ValueOptionName(const std::string& argument) const;
+  std::string ValueOptionName(std::string_view argument) const;
 };

@@ -89,8 +89,8 @@ TEST(ParseCommandLine, RepeatsOfSecretAndRepeatableOptions) {
   tool.Register({{{"c", true}, {"vb", true}, {"q", false}}, {}, {}});
   tool.m_secret.insert("c");
   tool.repeatable = {"vb"};
-  tool.ParseWith({"-C:first-secret", "-vb:1", "-c:second-secret", "-vb:2", "-vb", "-c:"});
-  EXPECT_EQ(tool.m_wrong, (Texts{"-C:<hidden>", "-c:"}));
+  tool.ParseWith({"-c", "-C:first-secret", "-vb:1", "-c:second-secret", "-vb:2", "-vb", "-c:"});
+  EXPECT_EQ(tool.m_wrong, (Texts{"-c", "-C:<hidden>", "-c:"}));
   EXPECT_EQ(tool.m_parsed, (Parsed{{"c", "second-secret"}}));
   EXPECT_EQ(tool.m_repeated.at("vb"), (Texts{"1", "2", ""}));
 }

@@ -159,7 +159,7 @@ const FailureCase kFailureCases[] = {
      {"%Failed to set value to SNMP variable. Not Writable (notWritable(17))"},
      kExitRefused},
     {"report_unknown_user",
-     Concat(AsUser({"noauth", "", ""}), {"-sn:nobody", "-val:x"}),
+     Override(AsUser({"noauth", "", ""}), {"-sn:nobody", "-val:x"}),
      {"%Received a report pdu from remote host: Unknown SecurityName (SNMPv3)",
       "OID=1.3.6.1.6.3.15.1.1.3.0", "Type=Counter32", "Value=#"},
      kExitRefused},
@@ -192,7 +192,7 @@ TEST_P(WineFailureTest, PrintsTheOutcomeAndKeepsTheValue) {
   ASSERT_TRUE(agent.ok()) << agent.failure();
   ASSERT_EQ(Preset(agent, test_agents::kSysName, "s", kBefore), "");
   const ProcessResult run = Run(
-      Concat(Concat(AgentAt(agent), {std::string("-o:") + test_agents::kSysName}), c.arguments));
+      Override(Concat(AgentAt(agent), {std::string("-o:") + test_agents::kSysName}), c.arguments));
   EXPECT_TRUE(Outcome(run, c.lines, c.exit_code));
   EXPECT_EQ(agent.get(test_agents::kSysName), kBefore);
 }

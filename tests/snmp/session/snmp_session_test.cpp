@@ -175,12 +175,12 @@ TEST_P(SessionDropsDecoys, AndTakesTheAnswerThatFollows) {
 INSTANTIATE_TEST_SUITE_P(Decoys, SessionDropsDecoys, ::testing::ValuesIn(kDecoys),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The receive buffer starts small; an answer longer than any link's MTU
-// must still be read whole, also after a short one on the same session.
-TEST(SnmpSession, ReadsAnswersLongerThanItsFirstBuffer) {
+// An answer longer than any link's MTU is read whole, also after a short
+// one on the same session.
+TEST(SnmpSession, ReadsLongAnswersWhole) {
+  const std::string long_value(9000, 'v');  // outlives the peer's thread
   LoopbackPeer peer;
   ASSERT_TRUE(peer.ok());
-  const std::string long_value(9000, 'v');
   peer.serve(2, [&long_value](LoopbackPeer& p, const Datagram& request, int index) {
     p.send(answer_to(request, index == 0 ? "short" : long_value.c_str()));
   });
