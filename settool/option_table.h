@@ -32,8 +32,8 @@ inline constexpr Keyword kPrivKeywords[] = {{"des", snmp::kPrivDes},
                                             {"aes192", snmp::kPrivAes192},
                                             {"aes256", snmp::kPrivAes256},
                                             {"3des", snmp::kPriv3Des},
-                                            {"aes192c", snmp::kPrivAes192Reeder},
-                                            {"aes256c", snmp::kPrivAes256Reeder}};
+                                            {"aes192c", snmp::kPrivAes192C},
+                                            {"aes256c", snmp::kPrivAes256C}};
 inline constexpr Keyword kTypeKeywords[] = {
     {"str", kValueStr}, {"int", kValueInt}, {"uint", kValueUint},   {"oid", kValueOid},
     {"hex", kValueHex}, {"ip", kValueIp},   {"ticks", kValueTicks}, {"bits", kValueBits},

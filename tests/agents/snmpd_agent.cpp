@@ -57,7 +57,7 @@ const std::vector<V3User>& snmpd_users() {
       {"sha_aes192", "SHA", "AES192"},
       {"md5_aes256", "MD5", "AES256"},
       {"sha_aes256", "SHA", "AES256"},
-      // RFC 7860 authentication, and AES-192/256 with the Reeder key extension.
+      // RFC 7860 authentication, and AES-192/256 with the localising key extension.
       {"sha224_none", "SHA-224", ""},
       {"sha224_aes", "SHA-224", "AES"},
       {"sha256_none", "SHA-256", ""},

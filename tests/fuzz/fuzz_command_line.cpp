@@ -95,7 +95,7 @@ class CheckedVarpoke : public CVarpoke {
     require(is_one_of(s.m_privProtocol,
                       {snmp::kPrivNone, snmp::kPrivDes, snmp::kPriv3Des, snmp::kPrivAes128,
                        snmp::kPrivIdea, snmp::kPrivAes192, snmp::kPrivAes256,
-                       snmp::kPrivAes192Reeder, snmp::kPrivAes256Reeder}),
+                       snmp::kPrivAes192C, snmp::kPrivAes256C}),
             "a known privacy protocol");
     require(s.m_securityName.size() <= 32, "a security name of at most 32 octets");
     require(s.m_snmpVersion == version3 ||

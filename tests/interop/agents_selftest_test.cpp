@@ -217,9 +217,9 @@ TEST(PysnmpAgentTest, RefusesWhatItDoesNotServe) {
   EXPECT_EQ(agent.get(kSysName), "kept");
 }
 
-// pysnmp's Blumenthal AES-192/256 agrees with the snmpd users; its Reeder variants do not,
+// pysnmp's hashing-extension AES-192/256 agrees with the snmpd users; its localising variants do not,
 // which proves which key extension the snmpd uses.
-TEST(SnmpdAgentTest, LongAesKeysUseTheBlumenthalExtension) {
+TEST(SnmpdAgentTest, LongAesKeysUseTheHashingExtension) {
   SnmpdAgent& agent = SnmpdAgent::shared();
   ASSERT_TRUE(agent.ok()) << agent.failure();
   const struct {
@@ -231,8 +231,8 @@ TEST(SnmpdAgentTest, LongAesKeysUseTheBlumenthalExtension) {
       {{"sha_aes192", "SHA", "AES192"}, "AES192", true},
       {{"md5_aes256", "MD5", "AES256"}, "AES256", true},
       {{"sha_aes256", "SHA", "AES256"}, "AES256", true},
-      {{"md5_aes192", "MD5", "AES192"}, "AES192-REEDER", false},
-      {{"sha_aes256", "SHA", "AES256"}, "AES256-REEDER", false},
+      {{"md5_aes192", "MD5", "AES192"}, "AES192C", false},
+      {{"sha_aes256", "SHA", "AES256"}, "AES256C", false},
   };
   for (const auto& c : cases) {
     const std::string value = std::string(c.user.name) + " " + c.pysnmp_priv;

@@ -36,8 +36,8 @@ inline constexpr ProtocolWord kPrivacyWords[] = {{"", snmp::kPrivNone},
                                                  {"AES192", snmp::kPrivAes192},
                                                  {"AES256", snmp::kPrivAes256},
                                                  {"IDEA", snmp::kPrivIdea},
-                                                 {"AES-192-C", snmp::kPrivAes192Reeder},
-                                                 {"AES-256-C", snmp::kPrivAes256Reeder}};
+                                                 {"AES-192-C", snmp::kPrivAes192C},
+                                                 {"AES-256-C", snmp::kPrivAes256C}};
 
 template <size_t N>
 int code_of(const ProtocolWord (&table)[N], const char* word) {

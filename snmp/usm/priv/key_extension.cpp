@@ -1,4 +1,4 @@
-// The Blumenthal (hashing) and Reeder (localising) key extensions.
+// The two key extensions: by hashing and by localising again.
 #include "snmp/usm/priv/key_extension.h"
 
 #include <algorithm>

@@ -50,7 +50,7 @@ Bytes localized_key_of(int auth) {
 
 const int kAllPrivacyCodes[] = {snmp::kPrivDes,          snmp::kPriv3Des,        snmp::kPrivAes128,
                                 snmp::kPrivAes192,       snmp::kPrivAes256,      snmp::kPrivIdea,
-                                snmp::kPrivAes192Reeder, snmp::kPrivAes256Reeder};
+                                snmp::kPrivAes192C, snmp::kPrivAes256C};
 
 const PrivacyProtocol& privacy(int code) {
   const PrivacyProtocol* found = snmp::find_privacy_protocol(code);
@@ -68,7 +68,7 @@ TEST(PrivacyProtocolTable, FindsEveryCipherWithItsKeyLength) {
   const Case cases[] = {{snmp::kPrivDes, 16},          {snmp::kPriv3Des, 32},
                         {snmp::kPrivAes128, 16},       {snmp::kPrivAes192, 24},
                         {snmp::kPrivAes256, 32},       {snmp::kPrivIdea, 16},
-                        {snmp::kPrivAes192Reeder, 24}, {snmp::kPrivAes256Reeder, 32}};
+                        {snmp::kPrivAes192C, 24}, {snmp::kPrivAes256C, 32}};
   for (const Case& c : cases) {
     ASSERT_NE(snmp::find_privacy_protocol(c.code), nullptr) << c.code;
     EXPECT_EQ(privacy(c.code).code(), c.code);
@@ -102,15 +102,15 @@ TEST(PrivacyKeys, CutOrExtendedLocalisedKeys) {
       {snmp::kPrivDes, snmp::kAuthSha, "6695febc9288e36282235fc7151f1284"},
       {snmp::kPrivIdea, snmp::kAuthSha, "6695febc9288e36282235fc7151f1284"},
       {snmp::kPrivIdea, snmp::kAuthMd5, "526f5eed9fcce26f8964c2930787d82b"},
-      // AES-192/256 extended the Reeder way, as 3DES-EDE: the 3DES keys' octets.
-      {snmp::kPrivAes192Reeder, snmp::kAuthMd5, "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0"},
-      {snmp::kPrivAes256Reeder, snmp::kAuthMd5,
+      // AES-192/256 extended by localising again, as 3DES-EDE: the 3DES keys' octets.
+      {snmp::kPrivAes192C, snmp::kAuthMd5, "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0"},
+      {snmp::kPrivAes256C, snmp::kAuthMd5,
        "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0a3a40abfac5acc12"},
-      {snmp::kPrivAes256Reeder, snmp::kAuthSha,
+      {snmp::kPrivAes256C, snmp::kAuthSha,
        "6695febc9288e36282235fc7151f128497b38f3f9b8b6d78936ba6e7d19dfd9c"},
       // SHA-2 localised keys are long enough: cut, never extended.
       {snmp::kPrivAes256, snmp::kAuthSha256, kSha256KulHex},
-      {snmp::kPrivAes256Reeder, snmp::kAuthSha256, kSha256KulHex},
+      {snmp::kPrivAes256C, snmp::kAuthSha256, kSha256KulHex},
       {snmp::kPrivAes128, snmp::kAuthSha512, "22a5a36cedfcc085807a128d7bc6c238"},
       {snmp::kPrivDes, snmp::kAuthSha224, "0bd8827c6e29f8065e08e09237f177e4"},
       {snmp::kPrivAes192, snmp::kAuthSha384, "3b298f16164a11184279d5432bf169e2d2a48307de02b3d3"},
