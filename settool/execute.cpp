@@ -22,7 +22,7 @@ int SecurityLevel(int32_t auth_protocol, int32_t priv_protocol) {
 
 void ConfigureCommon(SnmpTarget& target, const SetSettings& settings) {
   target.set_version(settings.m_snmpVersion);
-  target.set_retry(0);
+  target.set_retry(settings.m_retries);
   target.set_timeout(static_cast<unsigned long>(settings.m_timeout) * 100);
 }
 

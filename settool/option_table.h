@@ -67,6 +67,7 @@ inline constexpr Option kOptions[] = {
     {"r", "host", "name or address of remote host (-r)", false, nullptr, {}},
     {"p", "port", "remote port (-p)", false, "161", {}},
     {"t", "timeout", "SNMP timeout (-t)", false, "5", {}},
+    {"rt", "retries", "SNMP retries (-rt)", false, "0", {}},
     {"v", "version", "SNMP Version (-v)", false, "1", ListOf(kVersionKeywords)},
     {"c", "community", "community (-c)", true, "writeme", {}},
     {"sn", "sec_name", "security name (-sn)", false, nullptr, {}},
@@ -89,7 +90,7 @@ inline constexpr const char* kRepeatableOptions[] = {"vb"};
 
 // Options newer than the fixed help text, which does not name them; README
 // and the man page say so.
-inline constexpr const char* kOptionsBeyondTheHelp[] = {"vb"};
+inline constexpr const char* kOptionsBeyondTheHelp[] = {"rt", "vb"};
 
 // The option of that (lower-case) name, or nullptr.
 const Option* FindOption(const std::string& name);

@@ -20,6 +20,7 @@ struct SetSettings {
   int32_t m_port = 161;                      // -p, 1..65535
   bool m_portGiven = false;                  // -p was given: it wins over a port in -r
   int32_t m_timeout = 5;                     // -t, seconds, 1..600
+  int32_t m_retries = 0;                     // -rt, resends after a time-out, 0..10
   int32_t m_snmpVersion = version1;          // -v: version1, version2c, version3
   std::string m_community = "writeme";       // -c
   std::string m_securityName;                // -sn

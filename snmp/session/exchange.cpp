@@ -70,6 +70,8 @@ void Exchange::transmit(Clock::time_point now, bool idle_work) {
   m_actions.wake_at = now + m_timing.timeout;
 }
 
+void Exchange::renew_retries() { m_retries_left = m_timing.retries < 0 ? 0 : m_timing.retries; }
+
 void Exchange::finish(Status status) {
   m_status = status;
   m_actions.send = false;

@@ -22,7 +22,7 @@ namespace snmp {
 struct ExchangeTiming {
   UdpAddress peer;            // answers are taken from this address and port only
   Clock::duration timeout{};  // the wait after each transmission
-  int retries = 0;            // transmissions of the same request after a time-out
+  int retries = 0;            // resends of each request after a time-out
 };
 
 class Exchange {
@@ -48,6 +48,8 @@ class Exchange {
                              Clock::time_point now);
   // The wake-up time came: the request goes again while retries are left,
   // else the exchange ends with kTimeout. Earlier than wake_at, nothing happens.
+  // Each request of the exchange (an SNMPv3 discovery, then the request
+  // itself) has the retries of the timing to itself.
   const Actions& on_timer(Clock::time_point now);
   // The driver could not send or receive: ends with that status
   // (kSendFailed, kReceiveFailed).
@@ -90,6 +92,9 @@ class Exchange {
   // time-out later; with `idle_work`, to offer the idle work first.
   void transmit(Clock::time_point now, bool idle_work = false);
   void finish(Status status);
+  // A new request begins (the one after a discovery): it gets the timing's
+  // retries afresh, whatever the one before it used.
+  void renew_retries();
 
  private:
   Actions& next_actions();

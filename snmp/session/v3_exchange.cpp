@@ -41,7 +41,10 @@ void V3Exchange::idle_work() {
   m_setup.keys->prepare();
 }
 
+// The discovery's retries are its own: a lost discovery answer does not use
+// up those of the request.
 void V3Exchange::request(const OctetStr& engine_id, Clock::time_point now) {
+  renew_retries();
   PendingV3Request pending;
   if (!random_id(pending.request_id)) return finish(Status::kNoRandomness);
   pending.engine_id = engine_id;

@@ -1,7 +1,9 @@
 // An SNMPv3 request under the user-based security model as an Exchange:
 // engine-ID discovery when the engine is not known, the request, and one
 // resend after the agent's authenticated not-in-time-window Report - at most
-// three transmissions, plus the retries after time-outs. What the answers
+// three transmissions, plus the retries after time-outs: the discovery has
+// the timing's retries to itself, and the request has them again, shared with
+// its resend (with N retries, at most 2N + 3 transmissions). What the answers
 // teach about the engine goes into the engine table.
 //
 // A retry follows RFC 3412: the scoped PDU keeps its request-id, the message

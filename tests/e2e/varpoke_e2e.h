@@ -48,17 +48,13 @@ inline std::string OptionName(const std::string& argument) {
 
 // The arguments with each change put in place of the option of its name (a
 // repeated option would be reported as ignored), or added after them; -vb,
-// which is meant to be repeated, is always added.
+// the one option meant to be repeated, is always added.
 inline Texts Override(Texts arguments, const Texts& changes) {
   for (const std::string& change : changes) {
     const std::string name = OptionName(change);
-    if (name == "vb") {
-      arguments.push_back(change);
-      continue;
-    }
     bool replaced = false;
     for (std::string& argument : arguments) {
-      if (!name.empty() && OptionName(argument) == name) {
+      if (!name.empty() && name != "vb" && OptionName(argument) == name) {
         argument = change;
         replaced = true;
       }

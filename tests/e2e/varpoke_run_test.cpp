@@ -52,6 +52,8 @@ const RunCase kCases[] = {
      1},
     {"t sorts before v", With({"-v:4", "-t:601"}),
      kBanner + "%Invalid parameter: SNMP timeout (-t). Must be number 1-600.\n", 1},
+    {"rt sorts before t", With({"-t:601", "-rt:11"}),
+     kBanner + "%Invalid parameter: SNMP retries (-rt). Must be number 0-10.\n", 1},
     {"port limit", With({"-p:65536"}),
      kBanner + "%Invalid parameter: remote port (-p). Must be number 1-65535.\n", 1},
     {"bad host",

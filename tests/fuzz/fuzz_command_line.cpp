@@ -87,6 +87,7 @@ class CheckedVarpoke : public CVarpoke {
     const SetSettings& s = settings();
     require(s.m_port >= 1 && s.m_port <= 65535, "port 1..65535");
     require(s.m_timeout >= 1 && s.m_timeout <= 600, "time-out 1..600");
+    require(s.m_retries >= 0 && s.m_retries <= 10, "retries 0..10");
     require(is_one_of(s.m_snmpVersion, {version1, version2c, version3}), "version 0, 1 or 3");
     require(is_one_of(s.m_authProtocol,
                       {snmp::kAuthNone, snmp::kAuthMd5, snmp::kAuthSha, snmp::kAuthSha224,

@@ -64,6 +64,7 @@ TEST(VarpokeDefaults, TheObligatoryOptionsAloneMakeAVersionOneSet) {
   EXPECT_EQ(s.m_port, 161);
   EXPECT_FALSE(s.m_portGiven);
   EXPECT_EQ(s.m_timeout, 5);
+  EXPECT_EQ(s.m_retries, 0);
   EXPECT_EQ(s.m_valueType, kValueStr);
   EXPECT_EQ(s.m_authProtocol, snmp::kAuthNone);
   EXPECT_EQ(s.m_privProtocol, snmp::kPrivNone);
@@ -77,14 +78,15 @@ TEST(VarpokeDefaults, TheObligatoryOptionsAloneMakeAVersionOneSet) {
 // of them at once leave nothing ignored and pass the checks.
 TEST(VarpokeRegistry, EveryOptionOfTheUsageIsAccepted) {
   CheckableVarpoke tool;
-  EXPECT_TRUE(Validate(
-      tool, {"-q", "-r:127.0.0.1", "-p:1161", "-t:2", "-v:3", "-c:community", "-ei:8000000001",
-             "-sn:admin", "-ap:sha", "-aw:auth-words", "-pp:aes128", "-pw:priv-words",
-             "-ce:8000000002", "-cn:ctx", "-o:1.3.6.1.2.1.1.5.0", "-val:5", "-tp:int"}));
+  EXPECT_TRUE(Validate(tool, {"-q", "-r:127.0.0.1", "-p:1161", "-t:2", "-rt:3", "-v:3",
+                              "-c:community", "-ei:8000000001", "-sn:admin", "-ap:sha",
+                              "-aw:auth-words", "-pp:aes128", "-pw:priv-words", "-ce:8000000002",
+                              "-cn:ctx", "-o:1.3.6.1.2.1.1.5.0", "-val:5", "-tp:int"}));
   EXPECT_TRUE(tool.m_wrong.empty());
   const SetSettings& s = tool.settings();
   EXPECT_EQ(s.m_port, 1161);
   EXPECT_EQ(s.m_timeout, 2);
+  EXPECT_EQ(s.m_retries, 3);
   EXPECT_EQ(s.m_snmpVersion, version3);
   EXPECT_EQ(s.m_securityName, "admin");
   EXPECT_EQ(s.m_contextName, "ctx");
@@ -104,6 +106,7 @@ struct CodeCase {
 int CodeField(const SetSettings& s, const std::string& name) {
   if (name == "p") return s.m_port;
   if (name == "t") return s.m_timeout;
+  if (name == "rt") return s.m_retries;
   if (name == "v") return s.m_snmpVersion;
   if (name == "ap") return s.m_authProtocol;
   if (name == "pp") return s.m_privProtocol;
@@ -112,48 +115,99 @@ int CodeField(const SetSettings& s, const std::string& name) {
 }
 
 const CodeCase kCodeCases[] = {
-    {"p", "161", 161},       {"p", "10161", 10161},
-    {"p", "65535", 65535},   {"p", "1", 1},
-    {"p", "65536", -1},      {"p", "0", -1},
-    {"p", "0161", -1},       {"p", "+161", -1},
-    {"p", " 161", -1},       {"p", "161x", -1},
-    {"p", "0x10", -1},       {"p", "-5", -1},
-    {"p", "", -1},           {"p", "99999999999", -1},
-    {"t", "1", 1},           {"t", "10", 10},
-    {"t", "600", 600},       {"t", "601", -1},
-    {"t", "0", -1},          {"t", "", -1},
-    {"t", "010", -1},        {"v", "1", 0},
-    {"v", "2", 1},           {"v", "2c", 1},
-    {"v", "2C", 1},          {"v", "3", 3},
-    {"v", "4", -1},          {"v", "02", -1},
-    {"v", "3.0", -1},        {"v", "2c ", -1},
-    {"v", "v2", -1},         {"v", "", -1},
-    {"ap", "md5", 2},        {"ap", "MD5", 2},
-    {"ap", "Sha", 3},        {"ap", "sha1", -1},
-    {"ap", "none", -1},      {"ap", "", -1},
-    {"ap", "SHA224", 4},     {"ap", "sha256", 5},
-    {"ap", "Sha384", 6},     {"ap", "SHA512", 7},
-    {"ap", "SHA-256", -1},   {"ap", "sha2", -1},
-    {"pp", "des", 2},        {"pp", "IDEA", 9},
-    {"pp", "AES128", 4},     {"pp", "aes192", 20},
-    {"pp", "AES256", 21},    {"pp", "3DES", 3},
-    {"pp", "none", -1},      {"pp", "aes", -1},
-    {"pp", "des ", -1},      {"pp", "AES192C", 23},
-    {"pp", "aes256c", 24},   {"pp", "aes128c", -1},
-    {"pp", "AES-192-C", -1}, {"tp", "str", 0},
-    {"tp", "HEX", 1},        {"tp", "int", 2},
-    {"tp", "UInt", 3},       {"tp", "oid", 4},
-    {"tp", "ip", 5},         {"tp", "string", -1},
-    {"tp", "", -1},          {"tp", "Ticks", 6},
-    {"tp", "BITS", 7},       {"tp", "dec", 8},
-    {"tp", "IP6", 9},        {"tp", "tick", -1},
-    {"tp", "ipv6", -1},      {"tp", "bit", -1},
+    {"p", "161", 161},
+    {"p", "10161", 10161},
+    {"p", "65535", 65535},
+    {"p", "1", 1},
+    {"p", "65536", -1},
+    {"p", "0", -1},
+    {"p", "0161", -1},
+    {"p", "+161", -1},
+    {"p", " 161", -1},
+    {"p", "161x", -1},
+    {"p", "0x10", -1},
+    {"p", "-5", -1},
+    {"p", "", -1},
+    {"p", "99999999999", -1},
+    {"t", "1", 1},
+    {"t", "10", 10},
+    {"t", "600", 600},
+    {"t", "601", -1},
+    {"t", "0", -1},
+    {"t", "", -1},
+    {"t", "010", -1},
+    {"v", "1", 0},
+    {"v", "2", 1},
+    {"v", "2c", 1},
+    {"v", "2C", 1},
+    {"v", "3", 3},
+    {"v", "4", -1},
+    {"v", "02", -1},
+    {"v", "3.0", -1},
+    {"v", "2c ", -1},
+    {"v", "v2", -1},
+    {"v", "", -1},
+    {"ap", "md5", 2},
+    {"ap", "MD5", 2},
+    {"ap", "Sha", 3},
+    {"ap", "sha1", -1},
+    {"ap", "none", -1},
+    {"ap", "", -1},
+    {"ap", "SHA224", 4},
+    {"ap", "sha256", 5},
+    {"ap", "Sha384", 6},
+    {"ap", "SHA512", 7},
+    {"ap", "SHA-256", -1},
+    {"ap", "sha2", -1},
+    {"pp", "des", 2},
+    {"pp", "IDEA", 9},
+    {"pp", "AES128", 4},
+    {"pp", "aes192", 20},
+    {"pp", "AES256", 21},
+    {"pp", "3DES", 3},
+    {"pp", "none", -1},
+    {"pp", "aes", -1},
+    {"pp", "des ", -1},
+    {"pp", "AES192C", 23},
+    {"pp", "aes256c", 24},
+    {"pp", "aes128c", -1},
+    {"pp", "AES-192-C", -1},
+    {"tp", "str", 0},
+    {"tp", "HEX", 1},
+    {"tp", "int", 2},
+    {"tp", "UInt", 3},
+    {"tp", "oid", 4},
+    {"tp", "ip", 5},
+    {"tp", "string", -1},
+    {"tp", "", -1},
+    {"tp", "Ticks", 6},
+    {"tp", "BITS", 7},
+    {"tp", "dec", 8},
+    {"tp", "IP6", 9},
+    {"tp", "tick", -1},
+    {"tp", "ipv6", -1},
+    {"tp", "bit", -1},
     {"tp", "ip6 ", -1},
+    {"rt", "0", 0},
+    {"rt", "1", 1},
+    {"rt", "10", 10},
+    {"rt", "11", -1},
+    {"rt", "00", -1},
+    {"rt", "01", -1},
+    {"rt", "+1", -1},
+    {"rt", "-1", -1},
+    {"rt", " 1", -1},
+    {"rt", "1 ", -1},
+    {"rt", "", -1},
+    {"rt", "2x", -1},
+    {"rt", "0x1", -1},
+    {"rt", "4294967298", -1},
 };
 
 const char* RejectionLine(const std::string& name) {
   if (name == "p") return "%Invalid parameter: remote port (-p). Must be number 1-65535.\n";
   if (name == "t") return "%Invalid parameter: SNMP timeout (-t). Must be number 1-600.\n";
+  if (name == "rt") return "%Invalid parameter: SNMP retries (-rt). Must be number 0-10.\n";
   if (name == "v") return "%Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3.\n";
   if (name == "ap")
     return "%Invalid parameter: authentication protocol (-ap). Possible: MD5 or SHA.\n";

@@ -1,9 +1,9 @@
 // The Windows program, Varpoke.exe, run under Wine against the same loopback
 // agents as the Linux binary: SETs over v1, v2c and SNMPv3 read back (one of
-// them several bindings of the newer value types), the help byte for byte,
-// and the time-out, Report, refusal and bad-parameter outcomes with their
-// exit codes. Its output is text-mode console output: every
-// line ends in CR LF when redirected.
+// them several bindings of the newer value types, one with retries through a
+// relay that loses requests), the help byte for byte, and the time-out,
+// Report, refusal and bad-parameter outcomes with their exit codes. Its output is text-mode console
+// output: every line ends in CR LF when redirected.
 //
 // VARPOKE_WINDOWS_EXE names the program (scripts/test.sh runs this label once
 // for each Windows build); VARPOKE_WINE the wine launcher (default
@@ -17,6 +17,7 @@
 #include "agents/pysnmp_agent.h"
 #include "agents/snmpd_agent.h"
 #include "e2e/varpoke_e2e.h"
+#include "support/udp_relay.h"
 
 namespace varpoke_e2e {
 namespace {
@@ -143,6 +144,23 @@ TEST_F(WineTest, SeveralBindingsOfNewTypesReadBack) {
             "20 01 0D B8 00 00 00 00 00 00 00 00 00 00 00 09");
 }
 
+// Two SNMPv3 requests lost after the discovery: with -rt:2 the third send of
+// the SET gets through, and the time-window resend follows it.
+TEST_F(WineTest, RetriesAfterLostRequests) {
+  SnmpdAgent& agent = SnmpdAgent::shared();
+  ASSERT_TRUE(agent.ok()) << agent.failure();
+  ASSERT_EQ(Preset(agent, test_agents::kSysName, "s", kBefore), "");
+  test_support::UdpRelay relay(agent.port(), test_support::Losses{1, 2});
+  ASSERT_TRUE(relay.ok());
+  const ProcessResult run =
+      Run(Concat(Concat({"-r:127.0.0.1", "-p:" + std::to_string(relay.port()), "-t:1", "-rt:2"},
+                        AsUser({"sha_aes", "SHA", "AES"})),
+                 {std::string("-o:") + test_agents::kSysName, "-val:retried by Varpoke.exe"}));
+  EXPECT_TRUE(Confirmed(run));
+  EXPECT_EQ(relay.requests().size(), 5u);
+  EXPECT_EQ(agent.get(test_agents::kSysName), "retried by Varpoke.exe");
+}
+
 // ---- what goes wrong, with its exit code; the value stays ----
 
 struct FailureCase {
@@ -167,6 +185,14 @@ const FailureCase kFailureCases[] = {
      {"-v:2c", "-c:not-the-community", "-t:1", "-val:x"},
      {kTimeoutLine},
      kExitTimeout},
+    {"timeout_after_one_retry",
+     {"-v:2c", "-c:not-the-community", "-t:1", "-rt:1", "-val:x"},
+     {kTimeoutLine},
+     kExitTimeout},
+    {"invalid_retries",
+     {"-rt:11", "-val:x"},
+     {"%Invalid parameter: SNMP retries (-rt). Must be number 0-10."},
+     kExitInvalid},
     {"invalid_version",
      {"-v:4", "-val:x"},
      {"%Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3."},
