@@ -26,14 +26,10 @@ inline constexpr Keyword kVersionKeywords[] = {
 inline constexpr Keyword kAuthKeywords[] = {
     {"md5", snmp::kAuthMd5},       {"sha", snmp::kAuthSha},       {"sha224", snmp::kAuthSha224},
     {"sha256", snmp::kAuthSha256}, {"sha384", snmp::kAuthSha384}, {"sha512", snmp::kAuthSha512}};
-inline constexpr Keyword kPrivKeywords[] = {{"des", snmp::kPrivDes},
-                                            {"idea", snmp::kPrivIdea},
-                                            {"aes128", snmp::kPrivAes128},
-                                            {"aes192", snmp::kPrivAes192},
-                                            {"aes256", snmp::kPrivAes256},
-                                            {"3des", snmp::kPriv3Des},
-                                            {"aes192c", snmp::kPrivAes192C},
-                                            {"aes256c", snmp::kPrivAes256C}};
+inline constexpr Keyword kPrivKeywords[] = {
+    {"des", snmp::kPrivDes},         {"idea", snmp::kPrivIdea},      {"aes128", snmp::kPrivAes128},
+    {"aes192", snmp::kPrivAes192},   {"aes256", snmp::kPrivAes256},  {"3des", snmp::kPriv3Des},
+    {"aes192c", snmp::kPrivAes192C}, {"aes256c", snmp::kPrivAes256C}};
 inline constexpr Keyword kTypeKeywords[] = {
     {"str", kValueStr}, {"int", kValueInt}, {"uint", kValueUint},   {"oid", kValueOid},
     {"hex", kValueHex}, {"ip", kValueIp},   {"ticks", kValueTicks}, {"bits", kValueBits},

@@ -93,11 +93,11 @@ class CheckedVarpoke : public CVarpoke {
                       {snmp::kAuthNone, snmp::kAuthMd5, snmp::kAuthSha, snmp::kAuthSha224,
                        snmp::kAuthSha256, snmp::kAuthSha384, snmp::kAuthSha512}),
             "a known authentication protocol");
-    require(is_one_of(s.m_privProtocol,
-                      {snmp::kPrivNone, snmp::kPrivDes, snmp::kPriv3Des, snmp::kPrivAes128,
-                       snmp::kPrivIdea, snmp::kPrivAes192, snmp::kPrivAes256,
-                       snmp::kPrivAes192C, snmp::kPrivAes256C}),
-            "a known privacy protocol");
+    require(
+        is_one_of(s.m_privProtocol, {snmp::kPrivNone, snmp::kPrivDes, snmp::kPriv3Des,
+                                     snmp::kPrivAes128, snmp::kPrivIdea, snmp::kPrivAes192,
+                                     snmp::kPrivAes256, snmp::kPrivAes192C, snmp::kPrivAes256C}),
+        "a known privacy protocol");
     require(s.m_securityName.size() <= 32, "a security name of at most 32 octets");
     require(s.m_snmpVersion == version3 ||
                 (s.m_securityName.empty() && s.m_authPassword.empty() && s.m_privPassword.empty() &&

@@ -217,8 +217,8 @@ TEST(PysnmpAgentTest, RefusesWhatItDoesNotServe) {
   EXPECT_EQ(agent.get(kSysName), "kept");
 }
 
-// pysnmp's hashing-extension AES-192/256 agrees with the snmpd users; its localising variants do not,
-// which proves which key extension the snmpd uses.
+// pysnmp's hashing-extension AES-192/256 agrees with the snmpd users; its localising variants do
+// not, which proves which key extension the snmpd uses.
 TEST(SnmpdAgentTest, LongAesKeysUseTheHashingExtension) {
   SnmpdAgent& agent = SnmpdAgent::shared();
   ASSERT_TRUE(agent.ok()) << agent.failure();

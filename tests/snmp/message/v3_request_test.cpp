@@ -132,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Protocols, V3RoundTrip,
                                            ProtocolPair{snmp::kAuthSha224, snmp::kPrivNone, 2},
                                            ProtocolPair{snmp::kAuthSha256, snmp::kPrivAes128, 3},
                                            ProtocolPair{snmp::kAuthSha384, snmp::kPrivAes256, 3},
-                                           ProtocolPair{snmp::kAuthSha512, snmp::kPrivAes192C,
-                                                        3},
+                                           ProtocolPair{snmp::kAuthSha512, snmp::kPrivAes192C, 3},
                                            ProtocolPair{snmp::kAuthSha256, snmp::kPrivDes, 3}));
 
 TEST(V3Request, UsesThePdusContextEngineIdWhenItHasOne) {

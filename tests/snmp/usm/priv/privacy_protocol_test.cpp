@@ -48,8 +48,8 @@ Bytes localized_key_of(int auth) {
   }
 }
 
-const int kAllPrivacyCodes[] = {snmp::kPrivDes,          snmp::kPriv3Des,        snmp::kPrivAes128,
-                                snmp::kPrivAes192,       snmp::kPrivAes256,      snmp::kPrivIdea,
+const int kAllPrivacyCodes[] = {snmp::kPrivDes,     snmp::kPriv3Des,   snmp::kPrivAes128,
+                                snmp::kPrivAes192,  snmp::kPrivAes256, snmp::kPrivIdea,
                                 snmp::kPrivAes192C, snmp::kPrivAes256C};
 
 const PrivacyProtocol& privacy(int code) {
@@ -65,9 +65,8 @@ TEST(PrivacyProtocolTable, FindsEveryCipherWithItsKeyLength) {
     int code;
     size_t key_length;
   };
-  const Case cases[] = {{snmp::kPrivDes, 16},          {snmp::kPriv3Des, 32},
-                        {snmp::kPrivAes128, 16},       {snmp::kPrivAes192, 24},
-                        {snmp::kPrivAes256, 32},       {snmp::kPrivIdea, 16},
+  const Case cases[] = {{snmp::kPrivDes, 16},     {snmp::kPriv3Des, 32},   {snmp::kPrivAes128, 16},
+                        {snmp::kPrivAes192, 24},  {snmp::kPrivAes256, 32}, {snmp::kPrivIdea, 16},
                         {snmp::kPrivAes192C, 24}, {snmp::kPrivAes256C, 32}};
   for (const Case& c : cases) {
     ASSERT_NE(snmp::find_privacy_protocol(c.code), nullptr) << c.code;
