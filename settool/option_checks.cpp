@@ -47,13 +47,13 @@ bool StoreText(SetSettings& settings, const std::string& value) {
   return true;
 }
 
-// Keys are derived from a password of at least 8 characters (RFC 3414 11.2).
+// Keys are derived from a password of at least 8 octets (RFC 3414 11.2).
 constexpr size_t kMinPasswordLength = 8;
 
 bool CheckAuthPassword(SetSettings& settings, const std::string& value) {
   if (value.size() < kMinPasswordLength) {
     return Reject(
-        "%Invalid parameter: authentication password (-aw). Must be at least 8 characters.\n");
+        "%Invalid parameter: authentication password (-aw). Must be at least 8 octets.\n");
   }
   settings.m_authPassword = value;
   return true;
@@ -61,7 +61,7 @@ bool CheckAuthPassword(SetSettings& settings, const std::string& value) {
 
 bool CheckPrivPassword(SetSettings& settings, const std::string& value) {
   if (value.size() < kMinPasswordLength) {
-    return Reject("%Invalid parameter: privacy password (-pw). Must be at least 8 characters.\n");
+    return Reject("%Invalid parameter: privacy password (-pw). Must be at least 8 octets.\n");
   }
   settings.m_privPassword = value;
   return true;

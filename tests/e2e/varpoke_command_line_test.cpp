@@ -93,10 +93,10 @@ const RefusedCase kRefusedCases[] = {
      "%Invalid parameter: privacy protocol (-pp) needs a privacy password (-pw)."},
     {"short_auth_password",
      {"-r:127.0.0.1", "-v:3", "-sn:u", "-ap:MD5", "-aw:abc"},
-     "%Invalid parameter: authentication password (-aw). Must be at least 8 characters."},
+     "%Invalid parameter: authentication password (-aw). Must be at least 8 octets."},
     {"short_priv_password",
      {"-r:127.0.0.1", "-v:3", "-sn:u", "-ap:MD5", "-aw:auth-words", "-pp:DES", "-pw:1234567"},
-     "%Invalid parameter: privacy password (-pw). Must be at least 8 characters."},
+     "%Invalid parameter: privacy password (-pw). Must be at least 8 octets."},
     // Security asked for and options that only SNMPv3 sends: refused, never dropped.
     {"privacy_password_without_protocol",
      {"-r:127.0.0.1", "-v:3", "-sn:admin", "-ap:SHA", "-aw:authpass1x", "-pw:privpass1x",

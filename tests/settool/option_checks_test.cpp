@@ -389,7 +389,7 @@ TEST(VarpokeChecks, NamesWithoutACheckAreAccepted) {
 
 // After every option passed on its own: authentication and privacy must not
 // be dropped by a version that has no room for them.
-// Keys come from passwords of at least 8 characters (RFC 3414 11.2).
+// Keys come from passwords of at least 8 octets (RFC 3414 11.2).
 TEST(VarpokeChecks, PasswordsHaveAtLeastEightCharacters) {
   const struct {
     const char* name;
@@ -397,9 +397,9 @@ TEST(VarpokeChecks, PasswordsHaveAtLeastEightCharacters) {
     const char* line;
   } options[] = {
       {"aw", &SetSettings::m_authPassword,
-       "%Invalid parameter: authentication password (-aw). Must be at least 8 characters.\n"},
+       "%Invalid parameter: authentication password (-aw). Must be at least 8 octets.\n"},
       {"pw", &SetSettings::m_privPassword,
-       "%Invalid parameter: privacy password (-pw). Must be at least 8 characters.\n"},
+       "%Invalid parameter: privacy password (-pw). Must be at least 8 octets.\n"},
   };
   const struct {
     const char* text;
