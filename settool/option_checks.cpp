@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "settool/varpoke.h"
+#include "framework/output_sink.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using varpoke_options::FindKeyword;
 using varpoke_options::ListOf;
 
 bool Reject(const char* message) {
-  fputs(message, stdout);
+  framework::PrintText(message);
   return false;
 }
 

@@ -1,5 +1,6 @@
 // CVarpoke: identity, the options it registers, and the checks that span them.
 #include "settool/varpoke.h"
+#include "framework/output_sink.h"
 
 #include <cstdio>
 
@@ -51,26 +52,23 @@ bool CVarpoke::PostCheck() {
   const bool privacy_asked = m_settings.m_privProtocol != snmp::kPrivNone;
   const bool authentication_asked = m_settings.m_authProtocol != snmp::kAuthNone;
   if (privacy_asked && (!version3_request || !authentication_asked)) {
-    fputs("%Invalid parameter: privacy protocol (-pp) needs SNMP version 3 (-v:3) and an "
-          "authentication protocol (-ap).\n",
-          stdout);
+    framework::PrintText("%Invalid parameter: privacy protocol (-pp) needs SNMP version 3 (-v:3) and an "
+          "authentication protocol (-ap).\n");
     return false;
   }
   if (authentication_asked && !version3_request) {
-    fputs("%Invalid parameter: authentication protocol (-ap) needs SNMP version 3 (-v:3).\n",
-          stdout);
+    framework::PrintText("%Invalid parameter: authentication protocol (-ap) needs SNMP version 3 (-v:3).\n");
     return false;
   }
   // Without its password a protocol gives no key: refused here, before
   // anything is sent, rather than by the engine as a code.
   if (authentication_asked && m_settings.m_authPassword.empty()) {
-    fputs("%Invalid parameter: authentication protocol (-ap) needs an authentication password "
-          "(-aw).\n",
-          stdout);
+    framework::PrintText("%Invalid parameter: authentication protocol (-ap) needs an authentication password "
+          "(-aw).\n");
     return false;
   }
   if (privacy_asked && m_settings.m_privPassword.empty()) {
-    fputs("%Invalid parameter: privacy protocol (-pp) needs a privacy password (-pw).\n", stdout);
+    framework::PrintText("%Invalid parameter: privacy protocol (-pp) needs a privacy password (-pw).\n");
     return false;
   }
   return true;

@@ -64,15 +64,17 @@ class CVarpoke : public CDovrel {
                               const std::vector<std::string>& values) override;
   int Execute() override;
 
- private:
-  // The SET on an open session: engine, binding, target, request, outcome.
-  int ExchangeSet(Snmp& snmp);
   // The request's bindings: the one of -o/-val/-tp when given, then every -vb;
   // `first` gets the first of them. False (the -val line printed) when -val is
   // no value of its type.
   bool BuildRequestBindings(Pdu& pdu, Vb& first);
 
   SetSettings m_settings;
+
+ private:
+  // The SET on an open session: engine, binding, target, request, outcome.
+  int ExchangeSet(Snmp& snmp);
+
   void DropWrongArgument(const std::string& text);
   // A value typed after a blank: a secret's refusal, another's hint.
   void NoteDetachedValues();
