@@ -19,6 +19,11 @@ std::vector<std::string> LineArguments(const std::vector<std::string>& base,
     const std::string name = OptionName(word);
     if (!name.empty()) overridden.insert(name);
   }
+  // A line's bindings are its request: the command line's -o, -val and -tp
+  // give way to them as well.
+  if (overridden.count("vb") != 0 && overridden.count("o") == 0 && overridden.count("val") == 0) {
+    overridden.insert({"o", "val", "tp"});
+  }
   std::vector<std::string> arguments{"varpoke"};
   for (const std::string& word : base) {
     if (overridden.count(OptionName(word)) == 0) arguments.push_back(word);

@@ -40,6 +40,7 @@ std::unique_ptr<PreparedTarget> LinePreparer::PrepareLine(const std::vector<std:
   std::vector<std::string> words;
   const bool split = SplitLineWords(line.text, words) == SplitResult::kOk;
   if (!words.empty()) target->target = words.front();
+  if (!split) target->target = line.text.substr(0, line.text.find_first_of(" \t"));
   if (line.fault != LineFault::kNone) return BadLine(std::move(target), FaultText(line.fault));
   if (!split) {
     return BadLine(std::move(target), "%Invalid target line: a quote (\") is not closed.\n");
