@@ -13,6 +13,10 @@ inline constexpr size_t kDefaultInFlight = 256;
 inline constexpr size_t kMaxInFlight = 65536;
 inline constexpr uint64_t kMaxRate = 10000000;
 
+// The fleet options as the documents and the completion write them; -q is
+// also the single run's.
+inline constexpr const char* kFleetOptionWords[] = {"-hosts:", "-j:", "-rate:", "-json", "-q"};
+
 struct FleetOptions {
   std::string hosts;            // -hosts: the target file, "-" for standard input
   size_t in_flight = kDefaultInFlight;  // -j
