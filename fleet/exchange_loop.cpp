@@ -95,7 +95,7 @@ size_t ExchangeLoop::TakeFlight() {
 }
 
 void ExchangeLoop::Admit(std::unique_ptr<PreparedTarget> target, int64_t now) {
-  m_pace.TryTake(now);
+  if (target->ready) m_pace.TryTake(now);  // a bad line sends nothing
   const size_t index = TakeFlight();
   Flight& flight = *m_flights[index];
   flight = Flight();

@@ -5,11 +5,13 @@
 //   (nothing sent).
 #pragma once
 
+#include "settool/exit_codes.h"
+
 namespace fleet {
 
-inline constexpr int kExitAllConfirmed = 0;
-inline constexpr int kExitBadCommandLine = 1;
-inline constexpr int kExitSomeFailed = 6;
+inline constexpr int kExitAllConfirmed = exit_code::kConfirmed;
+inline constexpr int kExitBadCommandLine = exit_code::kInvalidValue;
+inline constexpr int kExitSomeFailed = exit_code::kSomeTargetsFailed;
 
 int RunFleet(int argc, const char* const* argv);
 

@@ -9,4 +9,5 @@ inline constexpr int kStartupFailed = 2;  // the session or the SNMPv3 engine co
 inline constexpr int kRefused = 3;        // error status, Report, or an engine failure
 inline constexpr int kTimeout = 4;        // no answer within the time-out
 inline constexpr int kConfirmedButIgnored = 5;  // confirmed, but some arguments were ignored
+inline constexpr int kSomeTargetsFailed = 6;  // fleet mode (-hosts): some target did not exit 0
 }  // namespace exit_code
