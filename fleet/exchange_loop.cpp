@@ -8,7 +8,8 @@
 #include "platform/datagram_batch.h"
 #include "platform/socket_events.h"
 #include "settool/binding_outcome.h"
-#include "settool/exit_codes.h"
+#include "settool/set_outcome.h"
+#include "framework/exit_codes.h"
 #include "snmp/security_level.h"
 #include "snmp/session/community_exchange.h"
 #include "snmp/session/v3_exchange.h"
@@ -138,7 +139,7 @@ std::unique_ptr<snmp::Exchange> ExchangeLoop::MakeExchange(Flight& flight) {
   snmp::ExchangeTiming timing;
   timing.peer = TargetAddress(settings);
   timing.timeout = std::chrono::seconds(settings.m_timeout);
-  timing.retries = 0;
+  timing.retries = settings.m_retries;
   if (settings.m_snmpVersion != version3) {
     snmp::CommunitySetup setup;
     setup.timing = timing;
@@ -178,7 +179,7 @@ void ExchangeLoop::Follow(size_t index, const snmp::Exchange::Actions& actions, 
   if (actions.send) {
     Family* family = FamilyFor(flight.ipv6);
     if (family == nullptr) {
-      Follow(index, exchange.fail(snmp_status::kSendFailed), now);
+      Follow(index, exchange.fail(snmp::Status::kSendFailed), now);
       return;
     }
     if (flight.first_send == 0) flight.first_send = now;
@@ -213,10 +214,13 @@ void ExchangeLoop::Finish(size_t index, int64_t now) {
   } else {
     framework::OutputCapture capture;
     const RequestBindings request{target.bindings, target.from_vb_option};
+    if (ClassifySet(flight.exchange->status(), flight.exchange->pdu()) == SetOutcome::kNotSent) {
+      framework::PrintText("%Failed to send the SET request\n");
+    }
     finished.exit_code = ReportRequestOutcome(flight.exchange->status(), flight.exchange->pdu(),
                                               target.first, request, false);
-    if (finished.exit_code == exit_code::kConfirmed && target.ignored_arguments) {
-      finished.exit_code = exit_code::kConfirmedButIgnored;
+    if (finished.exit_code == exit_code::kSuccess && target.ignored_arguments) {
+      finished.exit_code = exit_code::kSuccessButIgnored;
     }
     finished.text += capture.text();
     finished.microseconds = flight.first_send == 0 ? 0 : now - flight.first_send;
@@ -280,7 +284,7 @@ void ExchangeLoop::Flush(Family& family) {
     ++done;
     Flight& flight = *m_flights[refused.flight];
     if (flight.serial == refused.serial && flight.exchange) {
-      Follow(refused.flight, flight.exchange->fail(snmp_status::kSendFailed), Now());
+      Follow(refused.flight, flight.exchange->fail(snmp::Status::kSendFailed), Now());
     }
   }
   family.queue.erase(family.queue.begin(), family.queue.begin() + static_cast<long>(done));

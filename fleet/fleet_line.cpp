@@ -4,7 +4,7 @@
 
 #include "framework/output_sink.h"
 #include "framework/wipe_text.h"
-#include "settool/exit_codes.h"
+#include "framework/exit_codes.h"
 
 namespace fleet {
 namespace {
@@ -77,7 +77,7 @@ void CFleetLine::Prepare(const std::vector<std::string>& base, const std::string
   out.ready = Validate(arguments) && BuildRequestBindings(out.pdu, out.first);
   Wipe(arguments);
   out.ignored_arguments = !m_wrong.empty();
-  out.exit_code = out.ready ? exit_code::kConfirmed : exit_code::kInvalidValue;
+  out.exit_code = out.ready ? exit_code::kSuccess : exit_code::kBadArguments;
   out.text.swap(capture.text());
   if (!out.ready) return;
   out.settings = m_settings;

@@ -190,13 +190,13 @@ int RunFleet(int argc, const char* const* argv) {
     CFleetLine command_line;
     const bool valid = command_line.CheckCommandLine(options.base);
     std::unique_ptr<std::istream> input = valid ? OpenTargetStream(options.hosts) : nullptr;
-    int engine_status = snmp_status::kMpOk;
+    snmp::Status engine_status = snmp::Status::kSuccess;
     std::unique_ptr<v3MP> engine;
     if (valid && input == nullptr) {
       printf("%%Invalid parameter: target file (-hosts). Cannot open %s\n", options.hosts.c_str());
     } else if (valid) {
       engine = std::make_unique<v3MP>(OctetStr("Varpoke"), 0, engine_status);
-      if (engine_status != snmp_status::kMpOk) {
+      if (engine_status != snmp::Status::kSuccess) {
         printf("%%Protocol initialization failed\n");
       } else {
         FleetRun run(options);

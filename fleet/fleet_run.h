@@ -5,12 +5,12 @@
 //   (nothing sent).
 #pragma once
 
-#include "settool/exit_codes.h"
+#include "framework/exit_codes.h"
 
 namespace fleet {
 
-inline constexpr int kExitAllConfirmed = exit_code::kConfirmed;
-inline constexpr int kExitBadCommandLine = exit_code::kInvalidValue;
+inline constexpr int kExitAllConfirmed = exit_code::kSuccess;
+inline constexpr int kExitBadCommandLine = exit_code::kBadArguments;
 inline constexpr int kExitSomeFailed = exit_code::kSomeTargetsFailed;
 
 int RunFleet(int argc, const char* const* argv);

@@ -5,7 +5,7 @@
 #include "fleet/fleet_line.h"
 #include "fleet/line_words.h"
 #include "framework/wipe_text.h"
-#include "settool/exit_codes.h"
+#include "framework/exit_codes.h"
 
 namespace fleet {
 namespace {
@@ -24,7 +24,7 @@ const char* FaultText(LineFault fault) {
 
 std::unique_ptr<PreparedTarget> BadLine(std::unique_ptr<PreparedTarget> target, const char* text) {
   target->ready = false;
-  target->exit_code = exit_code::kInvalidValue;
+  target->exit_code = exit_code::kBadArguments;
   target->text = text;
   return target;
 }

@@ -6,7 +6,9 @@
 #include "framework/output_sink.h"
 #include "framework/maker.h"
 
-void CDovrel::SetHeadingColor() { platform::SetTextColor(m_console, platform::TextColor::kHeading); }
+void CDovrel::SetHeadingColor() {
+  platform::SetTextColor(m_console, platform::TextColor::kHeading);
+}
 
 void CDovrel::SetNormalColor() { platform::SetTextColor(m_console, platform::TextColor::kNormal); }
 
@@ -20,8 +22,8 @@ void CDovrel::PrintBanner() {
   SetNormalColor();
 }
 
+// Printed before the command line is read, so quiet mode never applies.
 void CDovrel::PrintHelp() {
-  if (m_quiet) return;
   PrintBanner();
   SetHeadingColor();
   framework::Print("Description:\n");

@@ -3,15 +3,11 @@
 
 #include <cstdio>
 
-#include "settool/exit_codes.h"
+#include "framework/exit_codes.h"
 #include "settool/outcome_report.h"
+#include "settool/set_outcome.h"
 
 namespace {
-
-// The statuses that carry the agent's error-status, and with it an error-index.
-bool IsErrorStatus(int status) {
-  return status > 0 || status == snmp_status::kNegativeErrorStatus;
-}
 
 void PrintFailedBinding(const Pdu& answer, const std::vector<Vb>& bindings) {
   const int index = static_cast<int>(answer.get_error_index());
@@ -26,16 +22,17 @@ void PrintFailedBinding(const Pdu& answer, const std::vector<Vb>& bindings) {
 
 }  // namespace
 
-int ReportRequestOutcome(int status, const Pdu& answer, Vb& vb, const RequestBindings& request,
-                         bool quiet) {
-  if (status == snmp_status::kMessageTooBig && request.from_vb_option) {
+int ReportRequestOutcome(snmp::Status status, const Pdu& answer, Vb& vb,
+                         const RequestBindings& request, bool quiet) {
+  const SetOutcome outcome = ClassifySet(status, answer);
+  if (outcome == SetOutcome::kTooLong && request.from_vb_option) {
     // Nothing was sent: all the bindings together exceed one datagram.
     framework::Print("%%Invalid parameter: variable bindings (-vb). Too long for one SNMP message.\n");
-    return exit_code::kInvalidValue;
+    return exit_code::kBadArguments;
   }
   const int result = ReportSetOutcome(status, answer, vb, quiet);
   const bool several = request.bindings.size() > 1;
-  if (result == exit_code::kRefused && several && IsErrorStatus(status)) {
+  if (several && outcome == SetOutcome::kErrorStatus) {
     PrintFailedBinding(answer, request.bindings);
   }
   return result;

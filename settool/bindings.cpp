@@ -13,11 +13,10 @@
 void CVarpoke::RelaxObligatoryForBindings() {
   const bool first_binding_asked = IsGiven("o") || IsGiven("val") || IsGiven("tp");
   if (!IsGiven("vb") || first_binding_asked) return;
-  m_obligatory.erase(std::remove_if(m_obligatory.begin(), m_obligatory.end(),
-                                    [](const auto& entry) {
-                                      return entry.first == "o" || entry.first == "val";
-                                    }),
-                     m_obligatory.end());
+  m_obligatory.erase(
+      std::remove_if(m_obligatory.begin(), m_obligatory.end(),
+                     [](const auto& entry) { return entry.first == "o" || entry.first == "val"; }),
+      m_obligatory.end());
 }
 
 bool CVarpoke::CheckRepeatedParameter(const std::string& name,

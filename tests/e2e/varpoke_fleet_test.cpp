@@ -250,6 +250,7 @@ TEST_F(FleetModeTest, ABadCommandLineSendsNothing) {
   };
   for (const auto& bad : cases) {
     std::vector<std::string> arguments = Common();
+    arguments.erase(arguments.begin());  // the version each case gives or leaves
     arguments.insert(arguments.end(), bad.arguments.begin(), bad.arguments.end());
     arguments.push_back("-hosts:" + hosts);
     const ProcessResult run = RunVarpoke(arguments);

@@ -68,7 +68,8 @@ Words KeywordsOf(const Option& option) {
 
 // How an option is written with its value's word: "-r:host", "-q".
 std::string Synopsis(const Option& option) {
-  return std::string("-") + option.name + (option.placeholder ? std::string(":") + option.placeholder : "");
+  return std::string("-") + option.name +
+         (option.placeholder ? std::string(":") + option.placeholder : "");
 }
 
 // --- README: the rows of its option table, "| `-r:host` | meaning | default |".
@@ -91,7 +92,8 @@ TEST(Documents, TheReadmeTableListsEveryOptionWithItsWordDefaultAndKeywords) {
     const auto row = rows.find(option.name);
     if (row == rows.end()) continue;
     EXPECT_EQ(row->second.rfind("| `" + Synopsis(option) + "` |", 0), 0u) << row->second;
-    const std::string default_cell = row->second.substr(row->second.rfind("| ", row->second.size() - 3));
+    const std::string default_cell =
+        row->second.substr(row->second.rfind("| ", row->second.size() - 3));
     if (option.default_text != nullptr) {
       EXPECT_NE(default_cell.find(option.default_text), std::string::npos) << row->second;
     }
@@ -217,7 +219,8 @@ TEST(Documents, TheHelpListsEveryOptionWithItsDefault) {
     const std::string& line = lines[option.name];
     EXPECT_EQ(line.rfind("   " + Synopsis(option) + " ", 0), 0u) << line;
     if (option.default_text != nullptr) {
-      EXPECT_NE(line.find(std::string("Default: ") + option.default_text), std::string::npos) << line;
+      EXPECT_NE(line.find(std::string("Default: ") + option.default_text), std::string::npos)
+          << line;
     }
   }
 }
