@@ -119,8 +119,7 @@ void ExchangeLoop::Admit(std::unique_ptr<PreparedTarget> target, int64_t now) {
 void ExchangeLoop::StartOrHold(size_t index, int64_t now) {
   Flight& flight = *m_flights[index];
   const SetSettings& settings = flight.target->settings;
-  if (NeedsDiscovery(settings) &&
-      m_engines.find_by_address(TargetAddress(settings)) == nullptr) {
+  if (NeedsDiscovery(settings) && m_engines.find_by_address(TargetAddress(settings)) == nullptr) {
     auto running = m_discovering.find(flight.peer);
     if (running != m_discovering.end()) {
       running->second.push_back(index);
@@ -158,9 +157,9 @@ std::unique_ptr<snmp::Exchange> ExchangeLoop::MakeExchange(Flight& flight) {
   setup.engines = &m_engines;
   setup.next_salt = m_next_salt;
   if (setup.level >= snmp::kAuthNoPriv) {
-    setup.keys = m_keys.source_for(setup.user_name, settings.m_authProtocol,
-                                   settings.m_privProtocol, OctetStr(settings.m_authPassword),
-                                   OctetStr(settings.m_privPassword));
+    setup.keys =
+        m_keys.source_for(setup.user_name, settings.m_authProtocol, settings.m_privProtocol,
+                          OctetStr(settings.m_authPassword), OctetStr(settings.m_privPassword));
   }
   return std::make_unique<snmp::V3Exchange>(setup, pdu);
 }

@@ -42,8 +42,9 @@ bool ParseFleetOptions(int argc, const char* const* argv, FleetOptions& options,
     uint64_t number = 0;
     if (name == "hosts") {
       if (!HasValue(word) || ValueOf(word).empty()) {
-        error = "%Invalid parameter: target file (-hosts). Write -hosts:FILE, or -hosts:- for "
-                "standard input.\n";
+        error =
+            "%Invalid parameter: target file (-hosts). Write -hosts:FILE, or -hosts:- for "
+            "standard input.\n";
         return false;
       }
       options.hosts = ValueOf(word);
@@ -56,8 +57,9 @@ bool ParseFleetOptions(int argc, const char* const* argv, FleetOptions& options,
       options.in_flight = static_cast<size_t>(number);
     } else if (name == "rate") {
       if (!ParseNumber(ValueOf(word), 0, kMaxRate, number)) {
-        error = "%Invalid parameter: requests per second (-rate). Must be a number from 0 "
-                "(no limit) to 10000000.\n";
+        error =
+            "%Invalid parameter: requests per second (-rate). Must be a number from 0 "
+            "(no limit) to 10000000.\n";
         return false;
       }
       options.rate = number;

@@ -18,12 +18,12 @@ inline constexpr uint64_t kMaxRate = 10000000;
 inline constexpr const char* kFleetOptionWords[] = {"-hosts:", "-j:", "-rate:", "-json", "-q"};
 
 struct FleetOptions {
-  std::string hosts;            // -hosts: the target file, "-" for standard input
+  std::string hosts;                    // -hosts: the target file, "-" for standard input
   size_t in_flight = kDefaultInFlight;  // -j
-  uint64_t rate = 0;            // -rate, new requests per second; 0 no limit
-  bool json = false;            // -json
-  bool quiet = false;           // -q: only the targets that failed, and the summary
-  std::vector<std::string> base;  // every other argument, for the SET tool's checks
+  uint64_t rate = 0;                    // -rate, new requests per second; 0 no limit
+  bool json = false;                    // -json
+  bool quiet = false;                   // -q: only the targets that failed, and the summary
+  std::vector<std::string> base;        // every other argument, for the SET tool's checks
 };
 
 // Whether the command line asks for the fleet mode (-hosts among the arguments).

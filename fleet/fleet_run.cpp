@@ -134,12 +134,12 @@ void FleetRun::ShowProgress(bool last) {
 
 int FleetRun::Run(std::istream& input, v3MP& engine) {
   m_started = ExchangeLoop::Now();
-  m_file_open_to_others =
-      m_options.hosts != "-" && platform::FileReadableByOthers(m_options.hosts);
+  m_file_open_to_others = m_options.hosts != "-" && platform::FileReadableByOthers(m_options.hosts);
   TargetFileReader reader(input);
   LinePreparer preparer(m_options.base, kPreparingThreads);
-  ExchangeLoop loop(m_options.in_flight, m_options.rate, [&engine] { return engine.next_salt(); },
-                    [this](FinishedTarget& finished) { Record(finished); });
+  ExchangeLoop loop(
+      m_options.in_flight, m_options.rate, [&engine] { return engine.next_salt(); },
+      [this](FinishedTarget& finished) { Record(finished); });
   for (;;) {
     ReadLines(reader, preparer);
     int64_t now = ExchangeLoop::Now();

@@ -18,11 +18,11 @@ struct PreparedTarget {
   // False: the line failed its checks; exit_code and text are its outcome.
   bool ready = false;
   int exit_code = 0;
-  std::string text;             // lines printed so far (wrong parameters, ...)
+  std::string text;                // lines printed so far (wrong parameters, ...)
   bool ignored_arguments = false;  // some words were dropped with a warning
   SetSettings settings;
-  Pdu pdu;                  // type, bindings, v3 level and scope
-  Vb first;                 // the request's first binding
+  Pdu pdu;                   // type, bindings, v3 level and scope
+  Vb first;                  // the request's first binding
   std::vector<Vb> bindings;  // as sent, in order
   bool from_vb_option = false;
 

@@ -44,7 +44,7 @@ void CDovrel::ReportWrongParameters() {
       framework::Print("%%Wrong parameter (will be ignored): %s\n", argument.c_str());
     } else {
       framework::Print("%%Wrong parameter (will be ignored): %s (%s)\n", argument.c_str(),
-             hint->second.c_str());
+                       hint->second.c_str());
     }
   }
 }

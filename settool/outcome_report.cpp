@@ -16,8 +16,8 @@ void PrintReport(const Pdu& answer, Vb& vb) {
   } else {
     framework::Print("%%Received a report pdu from remote host: %s\n", reason);
   }
-  framework::Print("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(), SyntaxName(vb.get_syntax()),
-         vb.get_printable_value().c_str());
+  framework::Print("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(),
+                   SyntaxName(vb.get_syntax()), vb.get_printable_value().c_str());
 }
 
 // An error-status with a name prints its text; any other (above 18, or
@@ -51,7 +51,8 @@ int ReportSetOutcome(snmp::Status status, const Pdu& answer, Vb& vb, bool quiet)
     case SetOutcome::kNotSent:
       break;
     case SetOutcome::kTooLong:
-      framework::Print("%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
+      framework::Print(
+          "%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
       break;
     case SetOutcome::kNoRandomness:
       framework::Print("%%Protocol initialization failed\n");

@@ -106,30 +106,32 @@ TEST_F(FleetModeTest, EveryTargetOfAMixedFileComesOutRightAndInFileOrder) {
   }
   // Another user to agents already discovered, and a binding list.
   add(Target(0), V3(b) + " -o:" + fleet->object(3) + " -val:v3b", "OK");
-  add(Target(1),
-      "-vb:" + fleet->object(9) + "=int:77 -vb:" + fleet->object(10) + "=uint:78", "OK");
+  add(Target(1), "-vb:" + fleet->object(9) + "=int:77 -vb:" + fleet->object(10) + "=uint:78", "OK");
   // The same target twice, each line its own SET.
   add(Target(2), "-o:" + fleet->object(4) + " -val:first", "OK");
   add(Target(2), "-o:" + fleet->object(5) + " -val:second", "OK");
   // A Report among good ones: a wrong password.
-  add(Target(3), V3(a).replace(V3(a).find(a.auth_password), a.auth_password.size(),
-                               "not-the-password") +
-                     " -o:" + fleet->object(6) + " -val:never",
+  add(Target(3),
+      V3(a).replace(V3(a).find(a.auth_password), a.auth_password.size(), "not-the-password") +
+          " -o:" + fleet->object(6) + " -val:never",
       "%Received a report pdu from remote host: Authentication failure (SNMPv3) | "
       "OID=1.3.6.1.6.3.15.1.1.5.0 | Type=Counter32 | Value=1");
   // Bad lines: the single run's message, with the line number.
   add(Target(4), "-v:7 -val:x",
       "line " + std::to_string(expected.size() + 3) +
           ": %Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3.");
-  add(Target(4), "-val:\"open", "line " + std::to_string(expected.size() + 3) +
-                                    ": %Invalid target line: a quote (\") is not closed.");
+  add(Target(4), "-val:\"open",
+      "line " + std::to_string(expected.size() + 3) +
+          ": %Invalid target line: a quote (\") is not closed.");
   add(Target(4), "-o:" + fleet->object(9) + " -tp:int -val:many",
-      "line " + std::to_string(expected.size() + 3) + ": Invalid parameter: variable value (-val).");
+      "line " + std::to_string(expected.size() + 3) +
+          ": Invalid parameter: variable value (-val).");
   // A word dropped: warned, and the SET made.
   add(Target(5), "-o:" + fleet->object(7) + " -val:kept -bogus",
       "%Wrong parameter (will be ignored): -bogus | OK");
   // Silent targets and a wrong community time out; the relay answers late.
-  for (const std::string& silent : fleet->silent()) add(fleet->target(silent), "-t:1 -val:x", kTimeout);
+  for (const std::string& silent : fleet->silent())
+    add(fleet->target(silent), "-t:1 -val:x", kTimeout);
   add(Target(6), "-c:not-the-community -t:1 -val:x", kTimeout);
   add(fleet->target(fleet->relays()[0].address), "-o:" + fleet->object(8) + " -val:slow", "OK");
   // IPv6.
@@ -150,10 +152,9 @@ TEST_F(FleetModeTest, EveryTargetOfAMixedFileComesOutRightAndInFileOrder) {
     EXPECT_EQ(lines[i].target, expected[i].target) << i;
     EXPECT_EQ(lines[i].outcome, expected[i].outcome) << i << " " << lines[i].target;
   }
-  EXPECT_EQ(SummaryOf(run.output),
-            "targets: " + std::to_string(expected.size()) +
-                ", OK: " + std::to_string(expected.size() - 8) +
-                ", refused: 1, no answer: 3, bad line: 3, local failure: 1")
+  EXPECT_EQ(SummaryOf(run.output), "targets: " + std::to_string(expected.size()) +
+                                       ", OK: " + std::to_string(expected.size() - 8) +
+                                       ", refused: 1, no answer: 3, bad line: 3, local failure: 1")
       << run.output;
 
   for (int i = 0; i < 12; ++i) {
@@ -219,13 +220,12 @@ TEST_F(FleetModeTest, QuietAndJsonLinesSayTheSameAsTheText) {
             "targets: 5, OK: 4, refused: 0, no answer: 1, bad line: 0, local failure: 0");
   const std::string parsed_path = WriteFile("quiet.jsonl", j.output);
   const ProcessResult parsed = RunProcess(
-      "/usr/bin/python3",
-      {"-c",
-       "import json,sys\n"
-       "for row in map(json.loads, open(sys.argv[1])):\n"
-       "    assert isinstance(row['ms'], float)\n"
-       "    print(row['line'], row['target'], row['exit'], row['text'])\n",
-       parsed_path});
+      "/usr/bin/python3", {"-c",
+                           "import json,sys\n"
+                           "for row in map(json.loads, open(sys.argv[1])):\n"
+                           "    assert isinstance(row['ms'], float)\n"
+                           "    print(row['line'], row['target'], row['exit'], row['text'])\n",
+                           parsed_path});
   ASSERT_EQ(parsed.exit_code, 0) << parsed.errors;
   std::string expected;
   for (int i = 0; i < 4; ++i) expected += std::to_string(i + 1) + " " + Target(i) + " 0 OK\n";
@@ -236,7 +236,8 @@ TEST_F(FleetModeTest, QuietAndJsonLinesSayTheSameAsTheText) {
 
 // A bad command line: its message, exit 1, and nothing sent to any target.
 TEST_F(FleetModeTest, ABadCommandLineSendsNothing) {
-  const std::string hosts = WriteFile("untouched.txt", Target(11) + " -o:" + fleet->object(6) + " -val:must-not-arrive\n");
+  const std::string hosts = WriteFile(
+      "untouched.txt", Target(11) + " -o:" + fleet->object(6) + " -val:must-not-arrive\n");
   const struct {
     std::vector<std::string> arguments;
     std::string message;
