@@ -25,7 +25,7 @@ constexpr int64_t kLongestWait = 50000;
 
 // Results wait for the slowest target before them: room for many windows of
 // targets in flight keeps the others going meanwhile.
-size_t OutputWindow(size_t in_flight) { return in_flight * 16 < 4096 ? 4096 : in_flight * 16; }
+size_t OutputWindow(size_t in_flight) { return in_flight * 64 < 16384 ? 16384 : in_flight * 64; }
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
