@@ -1,8 +1,11 @@
 #include "fleet/fleet_run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "fleet/exchange_loop.h"
 #include "fleet/fleet_line.h"
@@ -152,7 +155,12 @@ int FleetRun::Run(std::istream& input, v3MP& engine) {
     int64_t wait = kLongestWait;
     const bool waiting_for_lines = preparer.Pending() > 0 && loop.HasRoom();
     if (waiting_for_lines && loop.InFlight() == 0) {
-      preparer.WaitReady(static_cast<int>(kLongestWait / 1000));
+      if (loop.PaceAllows(now)) {
+        preparer.WaitReady(static_cast<int>(kLongestWait / 1000));
+      } else {
+        const int64_t pause = std::min(loop.NextStartAt(now) - now, kLongestWait);
+        std::this_thread::sleep_for(std::chrono::microseconds(pause));
+      }
       continue;
     }
     if (waiting_for_lines) wait = loop.PaceAllows(now) ? 1000 : loop.NextStartAt(now) - now;

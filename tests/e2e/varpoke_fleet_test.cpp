@@ -172,8 +172,9 @@ TEST_F(FleetModeTest, EveryTargetOfAMixedFileComesOutRightAndInFileOrder) {
   EXPECT_EQ(v6.get(test_agents::kSysContact), "fleet-v6");
 }
 
-// Many lines to each agent, all v3 without -ei: one discovery per address
-// shared by the rest, and the values all there.
+// Many lines to each agent, all v3 without -ei, a few in flight at a paced
+// start: one discovery per address shared by the rest, and the values all
+// there.
 TEST_F(FleetModeTest, ManyV3LinesPerAgentAllTakeTheirSet) {
   const FleetUser& b = fleet->users()[1];
   std::string file;
@@ -183,7 +184,8 @@ TEST_F(FleetModeTest, ManyV3LinesPerAgentAllTakeTheirSet) {
               std::to_string(round) + "\n";
     }
   }
-  std::vector<std::string> arguments = {"-hosts:" + WriteFile("v3.txt", file), "-t:2", "-j:7"};
+  std::vector<std::string> arguments = {"-hosts:" + WriteFile("v3.txt", file), "-t:2", "-j:7",
+                                        "-rate:100"};
   const ProcessResult run = RunVarpoke(arguments);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(SummaryOf(run.output),
