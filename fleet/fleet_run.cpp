@@ -15,6 +15,7 @@
 #include "fleet/result_lines.h"
 #include "fleet/run_tally.h"
 #include "fleet/target_file_reader.h"
+#include "framework/wipe_text.h"
 #include "platform/file_access.h"
 #include "platform/socket_layer.h"
 #include "snmp/snmp.h"
@@ -48,10 +49,12 @@ bool HoldsSecret(const std::string& text) {
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
+  bool holds = false;
   for (const char* option : {"-c:", "-aw:", "-pw:", "/c:", "/aw:", "/pw:"}) {
-    if (lower.find(option) != std::string::npos) return true;
+    if (lower.find(option) != std::string::npos) holds = true;
   }
-  return false;
+  WipeText(lower);
+  return holds;
 }
 
 class FleetRun {

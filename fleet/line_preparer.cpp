@@ -45,10 +45,11 @@ std::unique_ptr<PreparedTarget> LinePreparer::PrepareLine(const std::vector<std:
   if (!split) {
     return BadLine(std::move(target), "%Invalid target line: a quote (\") is not closed.\n");
   }
-  const std::vector<std::string> options(words.begin() + 1, words.end());
+  std::vector<std::string> options(words.begin() + 1, words.end());
   CFleetLine checks;
   checks.Prepare(base, words.front(), options, *target);
   for (std::string& word : words) WipeText(word);
+  for (std::string& word : options) WipeText(word);
   return target;
 }
 
