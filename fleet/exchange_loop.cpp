@@ -44,7 +44,7 @@ int SecurityLevelOf(const SetSettings& settings) {
 }
 
 bool NeedsDiscovery(const SetSettings& settings) {
-  return settings.m_snmpVersion == version3 && !settings.m_engineId.valid();
+  return settings.m_snmpVersion == version3 && settings.m_engineId.len() == 0;
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ std::unique_ptr<snmp::Exchange> ExchangeLoop::MakeExchange(Flight& flight) {
   snmp::V3Setup setup;
   setup.timing = timing;
   setup.user_name = OctetStr(settings.m_securityName);
-  if (settings.m_engineId.valid()) setup.engine_id = settings.m_engineId;
+  if (settings.m_engineId.len() != 0) setup.engine_id = settings.m_engineId;
   setup.level = static_cast<snmp::SecurityLevel>(SecurityLevelOf(settings));
   setup.engines = &m_engines;
   setup.next_salt = m_next_salt;
@@ -243,14 +243,15 @@ void ExchangeLoop::Finish(size_t index, int64_t now) {
   if (was_discovering) ReleaseHeld(peer, now);
 }
 
-// The discovery at `peer` ended: its engine is known now (or not, and the
-// next target tries again).
+// The discovery at `peer` ended: its engine is known now, and the targets
+// held for it use it. When it is not (no answer), they start side by side,
+// each with a discovery of its own, rather than one time-out after another.
 void ExchangeLoop::ReleaseHeld(const std::string& peer, int64_t now) {
   auto held = m_discovering.find(peer);
   if (held == m_discovering.end()) return;
   std::vector<size_t> waiting = std::move(held->second);
   m_discovering.erase(held);
-  for (size_t index : waiting) StartOrHold(index, now);
+  for (size_t index : waiting) Start(index, now);
 }
 
 ExchangeLoop::Family* ExchangeLoop::FamilyFor(bool ipv6) {

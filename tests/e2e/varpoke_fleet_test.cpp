@@ -25,6 +25,7 @@ using test_support::RunProcess;
 using test_support::RunVarpoke;
 
 const std::string kTimeout = "%Failed to set value to SNMP variable. Timeout.";
+const std::string kUnknownEngineIds = "1.3.6.1.6.3.15.1.1.4.0";  // usmStatsUnknownEngineIDs
 constexpr int kFleetSomeFailed = 6;
 
 struct Expected {
@@ -172,9 +173,9 @@ TEST_F(FleetModeTest, EveryTargetOfAMixedFileComesOutRightAndInFileOrder) {
   EXPECT_EQ(v6.get(test_agents::kSysContact), "fleet-v6");
 }
 
-// Many lines to each agent, all v3 without -ei, a few in flight at a paced
-// start: one discovery per address shared by the rest, and the values all
-// there.
+// Many lines to each agent, all v3 without -ei and all started at once: one
+// discovery per address (the agent counts one unknown engine ID) shared by
+// the rest, and the values all there.
 TEST_F(FleetModeTest, ManyV3LinesPerAgentAllTakeTheirSet) {
   const FleetUser& b = fleet->users()[1];
   std::string file;
@@ -184,12 +185,18 @@ TEST_F(FleetModeTest, ManyV3LinesPerAgentAllTakeTheirSet) {
               std::to_string(round) + "\n";
     }
   }
-  std::vector<std::string> arguments = {"-hosts:" + WriteFile("v3.txt", file), "-t:2", "-j:7",
-                                        "-rate:100"};
+  std::vector<std::string> arguments = {"-hosts:" + WriteFile("v3.txt", file), "-t:2"};
+  // Each discovery is one unknown-engine-ID Report the agent counts.
+  const auto discoveries = [](int agent) {
+    return std::stoll(fleet->get(fleet->agents()[agent].address, kUnknownEngineIds));
+  };
+  std::vector<long long> before;
+  for (int i = 0; i < 12; ++i) before.push_back(discoveries(i));
   const ProcessResult run = RunVarpoke(arguments);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(SummaryOf(run.output),
             "targets: 60, OK: 60, refused: 0, no answer: 0, bad line: 0, local failure: 0");
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(discoveries(i) - before[i], 1) << i;
   for (int round = 0; round < 5; ++round) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Get(i, round + 1), "r" + std::to_string(round)) << i;
   }
@@ -204,7 +211,7 @@ TEST_F(FleetModeTest, QuietAndJsonLinesSayTheSameAsTheText) {
   const std::string hosts = WriteFile("quiet.txt", file);
 
   std::vector<std::string> quiet = Common();
-  quiet.insert(quiet.end(), {"-hosts:" + hosts, "-q"});
+  quiet.insert(quiet.end(), {"-hosts:" + hosts, "-q", "-rate:50", "-j:2"});
   const ProcessResult q = RunVarpoke(quiet);
   EXPECT_EQ(q.exit_code, kFleetSomeFailed);
   const std::vector<Expected> failed = ResultLines(q.output);
