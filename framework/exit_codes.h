@@ -10,4 +10,5 @@ inline constexpr int kLocalFailure = 2;  // the socket layer, the session or the
 inline constexpr int kRefused = 3;       // the device refused, or its answer was not acceptable
 inline constexpr int kTimeout = 4;       // no answer within the time-out
 inline constexpr int kSuccessButIgnored = 5;  // confirmed, but some arguments were left out
+inline constexpr int kSomeTargetsFailed = 6;  // fleet mode (-hosts): some target did not exit 0
 }  // namespace exit_code

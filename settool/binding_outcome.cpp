@@ -1,4 +1,5 @@
 #include "settool/binding_outcome.h"
+#include "framework/output_sink.h"
 
 #include <cstdio>
 
@@ -12,11 +13,12 @@ void PrintFailedBinding(const Pdu& answer, const std::vector<Vb>& bindings) {
   const int index = static_cast<int>(answer.get_error_index());
   const int count = static_cast<int>(bindings.size());
   if (index < 1 || index > count) {
-    printf("%%Failed binding: none named by the agent (error-index %d of %d)\n", index, count);
+    framework::Print("%%Failed binding: none named by the agent (error-index %d of %d)\n", index,
+                     count);
     return;
   }
-  printf("%%Failed binding: %d of %d, OID=%s\n", index, count,
-         bindings[static_cast<size_t>(index) - 1].get_printable_oid().c_str());
+  framework::Print("%%Failed binding: %d of %d, OID=%s\n", index, count,
+                   bindings[static_cast<size_t>(index) - 1].get_printable_oid().c_str());
 }
 
 }  // namespace
@@ -26,7 +28,8 @@ int ReportRequestOutcome(snmp::Status status, const Pdu& answer, Vb& vb,
   const SetOutcome outcome = ClassifySet(status, answer);
   if (outcome == SetOutcome::kTooLong && request.from_vb_option) {
     // Nothing was sent: all the bindings together exceed one datagram.
-    printf("%%Invalid parameter: variable bindings (-vb). Too long for one SNMP message.\n");
+    framework::Print(
+        "%%Invalid parameter: variable bindings (-vb). Too long for one SNMP message.\n");
     return exit_code::kBadArguments;
   }
   const int result = ReportSetOutcome(status, answer, vb, quiet);

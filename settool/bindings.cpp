@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "settool/binding_option.h"
+#include "framework/output_sink.h"
 #include "settool/value_conversion.h"
 #include "settool/varpoke.h"
 
@@ -25,7 +26,7 @@ bool CVarpoke::CheckRepeatedParameter(const std::string& name,
     Vb vb;
     const BindingTextFault fault = ParseBindingText(values[index], vb);
     if (fault != BindingTextFault::kNone) {
-      printf("%s\n", BindingFaultLine(fault, index + 1, values.size()).c_str());
+      framework::Print("%s\n", BindingFaultLine(fault, index + 1, values.size()).c_str());
       return false;
     }
     m_settings.m_extraBindings.push_back(vb);

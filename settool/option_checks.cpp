@@ -7,6 +7,7 @@
 
 #include "framework/lower_ascii.h"
 #include "settool/varpoke.h"
+#include "framework/output_sink.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using varpoke_options::FindKeyword;
 using varpoke_options::ListOf;
 
 bool Reject(const char* message) {
-  fputs(message, stdout);
+  framework::PrintText(message);
   return false;
 }
 

@@ -1,4 +1,5 @@
 #include "settool/outcome_report.h"
+#include "framework/output_sink.h"
 
 #include <cstdio>
 
@@ -11,12 +12,12 @@ void PrintReport(const Pdu& answer, Vb& vb) {
   answer.get_vb(vb, 0);  // without a binding the request's stays
   const char* reason = vb.valid() ? ReportOidText(vb.get_oid()) : "";
   if (*reason == '\0') {
-    printf("%%Received a report pdu from remote host\n");
+    framework::Print("%%Received a report pdu from remote host\n");
   } else {
-    printf("%%Received a report pdu from remote host: %s\n", reason);
+    framework::Print("%%Received a report pdu from remote host: %s\n", reason);
   }
-  printf("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(), SyntaxName(vb.get_syntax()),
-         vb.get_printable_value().c_str());
+  framework::Print("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(),
+                   SyntaxName(vb.get_syntax()), vb.get_printable_value().c_str());
 }
 
 // An error-status with a name prints its text; any other (above 18, or
@@ -24,9 +25,9 @@ void PrintReport(const Pdu& answer, Vb& vb) {
 void PrintErrorStatus(int32_t error_status) {
   const char* text = error_status > 0 ? ErrorStatusText(error_status) : nullptr;
   if (text != nullptr) {
-    printf("%%Failed to set value to SNMP variable. %s\n", text);
+    framework::Print("%%Failed to set value to SNMP variable. %s\n", text);
   } else {
-    printf("%%Failed to set value to SNMP variable, code=%d\n", error_status);
+    framework::Print("%%Failed to set value to SNMP variable, code=%d\n", error_status);
   }
 }
 
@@ -36,7 +37,7 @@ int ReportSetOutcome(snmp::Status status, const Pdu& answer, Vb& vb, bool quiet)
   const SetOutcome outcome = ClassifySet(status, answer);
   switch (outcome) {
     case SetOutcome::kConfirmed:
-      if (vb.valid() && !quiet) printf("OK\n");
+      if (vb.valid() && !quiet) framework::Print("OK\n");
       break;
     case SetOutcome::kErrorStatus:
       PrintErrorStatus(answer.get_error_status());
@@ -45,18 +46,19 @@ int ReportSetOutcome(snmp::Status status, const Pdu& answer, Vb& vb, bool quiet)
       PrintReport(answer, vb);
       break;
     case SetOutcome::kTimeout:
-      printf("%%Failed to set value to SNMP variable. Timeout.\n");
+      framework::Print("%%Failed to set value to SNMP variable. Timeout.\n");
       break;
     case SetOutcome::kNotSent:
       break;
     case SetOutcome::kTooLong:
-      printf("%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
+      framework::Print(
+          "%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
       break;
     case SetOutcome::kNoRandomness:
-      printf("%%Protocol initialization failed\n");
+      framework::Print("%%Protocol initialization failed\n");
       break;
     case SetOutcome::kEngineFailure:
-      printf("%%Failed to set value to SNMP variable, code=%d\n", snmp::code_of(status));
+      framework::Print("%%Failed to set value to SNMP variable, code=%d\n", snmp::code_of(status));
       break;
   }
   return ExitCodeOf(outcome);

@@ -1,5 +1,6 @@
 // CVarpoke: identity, the options it registers, and the checks that span them.
 #include "settool/varpoke.h"
+#include "framework/output_sink.h"
 
 #include <cstdio>
 
@@ -50,7 +51,7 @@ void CVarpoke::DefineParameters() {
 namespace {
 
 bool Refuse(const char* message) {
-  fputs(message, stdout);
+  framework::PrintText(message);
   return false;
 }
 

@@ -63,20 +63,22 @@ class CVarpoke : public CDovrel {
                               const std::vector<std::string>& values) override;
   int Execute() override;
 
- private:
-  // The steps of Execute, in their order (execute.cpp).
-  int ExchangeSet(Snmp& snmp);
   // The request's bindings: the one of -o/-val/-tp when given, then every -vb;
   // `first` gets the first of them. False (the -val line printed) when -val is
   // no value of its type.
   bool BuildRequestBindings(Pdu& pdu, Vb& first);
+
+  SetSettings m_settings;
+
+ private:
+  // The steps of Execute, in their order (execute.cpp).
+  int ExchangeSet(Snmp& snmp);
   v3MP* StartEngine();
   snmp::Status SendSet(Snmp& snmp, Pdu& pdu);
   void ForgetUser(v3MP& engine);
   int ReportOutcome(snmp::Status status, const Snmp& snmp, const Pdu& answer, Vb& vb,
                     const struct RequestBindings& request);
 
-  SetSettings m_settings;
   void DropWrongArgument(const std::string& text);
   // A value typed after a blank: a secret's refusal, another's hint.
   void NoteDetachedValues();

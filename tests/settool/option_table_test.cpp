@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/fleet_options.h"
 #include "settool/option_table.h"
 #include "settool/varpoke.h"
 #include "support/stdout_capture.h"
@@ -176,6 +177,7 @@ Completion ReadCompletion() {
 TEST(Documents, TheCompletionOffersEveryOptionAndEveryKeyword) {
   const Completion completion = ReadCompletion();
   Words expected = {"-?", "-h", "-H", "--help", "--version"};
+  for (const char* word : fleet::kFleetOptionWords) expected.insert(word);
   for (const Option& option : kOptions) {
     expected.insert(std::string("-") + option.name + (option.placeholder ? ":" : ""));
   }
@@ -224,3 +226,22 @@ TEST(Documents, TheHelpListsEveryOptionWithItsDefault) {
 }
 
 }  // namespace
+
+// The fleet mode's own options, outside the table: each in the README's
+// fleet section and in the man page's FLEET MODE.
+TEST(Documents, TheFleetOptionsAreDescribedInTheReadmeAndTheManPage) {
+  const std::string readme = ReadSource("README.md");
+  const size_t section = readme.find("## Many devices: the fleet mode");
+  ASSERT_NE(section, std::string::npos);
+  const std::string page = ReadSource("doc/varpoke.1");
+  const size_t fleet_mode = page.find(".SH FLEET MODE\n");
+  ASSERT_NE(fleet_mode, std::string::npos);
+  for (const char* word : fleet::kFleetOptionWords) {
+    const std::string name = std::string(word).substr(1, std::string(word).find(':') - 1);
+    EXPECT_NE(readme.find("- `-" + name, section), std::string::npos) << name;
+    const bool takes_value = std::string(word).back() == ':';
+    EXPECT_NE(page.find(takes_value ? ".BI \\-" + name + ": " : ".B \\-" + name + "\n", fleet_mode),
+              std::string::npos)
+        << name;
+  }
+}

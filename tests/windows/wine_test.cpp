@@ -12,8 +12,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "agents/agent_process.h"
 #include "agents/pysnmp_agent.h"
 #include "agents/snmpd_agent.h"
 #include "e2e/varpoke_e2e.h"
@@ -236,6 +238,41 @@ TEST_F(WineTest, NothingListeningIsATimeout) {
 }
 
 // ---- the help, as the Linux build prints it, in CR LF lines ----
+
+// A small fleet: a v2c and an SNMPv3 line to the agent over both families, a
+// silent target and a bad line, in file order; the values read back.
+TEST_F(WineTest, FleetModeSetsEveryTargetOfAFile) {
+  SnmpdAgent& agent = SnmpdAgent::shared();
+  ASSERT_TRUE(agent.ok()) << agent.failure();
+  ASSERT_EQ(Preset(agent, test_agents::kSysName, "s", kBefore), "");
+  ASSERT_EQ(Preset(agent, test_agents::kSysLocation, "s", kBefore), "");
+  const std::string port = std::to_string(agent.port());
+  const std::string silent = "127.0.0.1:" + std::to_string(test_agents::free_udp_port());
+  std::string v3;
+  for (const std::string& option : AsUser({"sha_aes", "SHA", "AES"})) v3 += " " + option;
+  const test_agents::TempDir dir("varpoke-wine-fleet-");
+  const std::string hosts = dir.path() + "/hosts.txt";
+  std::ofstream(hosts) << "127.0.0.1:" << port << " -o:" << test_agents::kSysName
+                       << " -val:\"fleet by Varpoke.exe\"\n"
+                       << "[::1]:" << port << v3 << " -o:" << test_agents::kSysLocation
+                       << " -val:fleet-v3\n"
+                       << silent << " -t:1 -val:x\n"
+                       << "127.0.0.1:" << port << " -v:7 -val:x\n";
+  const ProcessResult run =
+      Run({"-hosts:Z:" + hosts, "-v:2c", std::string("-c:") + test_agents::kWriteCommunity,
+           std::string("-o:") + test_agents::kSysContact});
+  EXPECT_EQ(run.exit_code, 6) << Describe(run);
+  EXPECT_EQ(run.output.substr(0, run.output.find("targets: ")),
+            "127.0.0.1:" + port + "\tOK\n[::1]:" + port + "\tOK\n" + silent +
+                "\t%Failed to set value to SNMP variable. Timeout.\n127.0.0.1:" + port +
+                "\tline 4: %Invalid parameter: SNMP Version (-v). Possible: 1, 2c, or 3.\n");
+  EXPECT_NE(run.output.find("targets: 4, OK: 2, refused: 0, no answer: 1, bad line: 1, "
+                            "local failure: 0, elapsed: "),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(agent.get(test_agents::kSysName), "fleet by Varpoke.exe");
+  EXPECT_EQ(agent.get(test_agents::kSysLocation), "fleet-v3");
+}
 
 TEST_F(WineTest, HelpIsTheLinuxHelpByteForByte) {
   for (const char* request : {"-h", "/?", "--help"}) {
