@@ -97,7 +97,14 @@ bool CFleetLine::CheckCommandLine(const std::vector<std::string>& base) {
     if (given.count("o") == 0) arguments.push_back("-o:1.3.6.1");
     if (given.count("val") == 0) arguments.push_back("-val");
   }
-  const bool valid = Validate(arguments) && m_wrong.empty();
+  bool valid = Validate(arguments);
+  if (valid && !m_wrong.empty()) {
+    // What a single run would leave out would be left out for every target.
+    framework::Print(
+        "%%Invalid parameter: the fleet mode sends nothing while an argument is "
+        "ignored.\n");
+    valid = false;
+  }
   Wipe(arguments);
   return valid;
 }

@@ -256,7 +256,9 @@ TEST_F(FleetModeTest, ABadCommandLineSendsNothing) {
       {{"-rate:fast"},
        "%Invalid parameter: requests per second (-rate). Must be a number from 0 (no limit) to "
        "10000000.\n"},
-      {{"-typo:1"}, "%Wrong parameter (will be ignored): -typo:1\n"},
+      {{"-typo:1"},
+       "%Wrong parameter (will be ignored): -typo:1\n"
+       "%Invalid parameter: the fleet mode sends nothing while an argument is ignored.\n"},
   };
   for (const auto& bad : cases) {
     std::vector<std::string> arguments = Common();
