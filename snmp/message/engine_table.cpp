@@ -23,18 +23,27 @@ uint32_t EngineClock::time_at(Clock::time_point now) const {
   return estimate > kMaxEngineValue ? kMaxEngineValue : static_cast<uint32_t>(estimate);
 }
 
+std::string EngineTable::key_of(const UdpAddress& address) {
+  if (!address.valid()) return std::string();
+  std::string key(1, static_cast<char>(address.get_ip_version()));
+  key.append(reinterpret_cast<const char*>(address.octets()), address.octet_count());
+  key.push_back(static_cast<char>(address.get_port() >> 8));
+  key.push_back(static_cast<char>(address.get_port() & 0xFF));
+  return key;
+}
+
+std::string EngineTable::key_of(const OctetStr& engine_id) {
+  return std::string(reinterpret_cast<const char*>(engine_id.data()), engine_id.len());
+}
+
 const RemoteEngine* EngineTable::find_by_address(const UdpAddress& address) const {
-  for (const auto& engine : m_engines) {
-    if (engine.address == address) return &engine;
-  }
-  return nullptr;
+  const auto found = m_engines.find(key_of(address));
+  return found == m_engines.end() ? nullptr : &found->second;
 }
 
 EngineClock EngineTable::clock_of(const OctetStr& engine_id) const {
-  for (const auto& entry : m_clocks) {
-    if (entry.engine_id == engine_id) return entry.clock;
-  }
-  return EngineClock{};
+  const auto found = m_clocks.find(key_of(engine_id));
+  return found == m_clocks.end() ? EngineClock{} : found->second;
 }
 
 EngineClock EngineTable::clock_for_unauthenticated(const UdpAddress& address,
@@ -50,25 +59,12 @@ EngineClock EngineTable::clock_for_unauthenticated(const UdpAddress& address,
 
 void EngineTable::store_discovered(const UdpAddress& address, const OctetStr& engine_id,
                                    uint32_t boots, uint32_t time, Clock::time_point now) {
-  for (auto& engine : m_engines) {
-    if (engine.address == address) {
-      engine.engine_id = engine_id;
-      engine.discovered_clock = make_clock(boots, time, now);
-      return;
-    }
-  }
-  m_engines.push_back(RemoteEngine{address, engine_id, make_clock(boots, time, now)});
+  m_engines[key_of(address)] = RemoteEngine{address, engine_id, make_clock(boots, time, now)};
 }
 
 void EngineTable::update_clock(const OctetStr& engine_id, uint32_t boots, uint32_t time,
                                Clock::time_point now) {
-  for (auto& entry : m_clocks) {
-    if (entry.engine_id == engine_id) {
-      entry.clock = make_clock(boots, time, now);
-      return;
-    }
-  }
-  m_clocks.push_back(AuthenticatedClock{engine_id, make_clock(boots, time, now)});
+  m_clocks[key_of(engine_id)] = make_clock(boots, time, now);
 }
 
 }  // namespace snmp

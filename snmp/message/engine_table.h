@@ -6,7 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <string>
+#include <unordered_map>
 
 #include "snmp/value/address.h"
 #include "snmp/clock.h"
@@ -32,6 +33,8 @@ struct RemoteEngine {
   EngineClock discovered_clock;
 };
 
+// Looked up by address and by engine ID in constant time: a run over many
+// devices holds one engine for each.
 class EngineTable {
  public:
   const RemoteEngine* find_by_address(const UdpAddress& address) const;
@@ -56,12 +59,13 @@ class EngineTable {
   }
 
  private:
-  struct AuthenticatedClock {
-    OctetStr engine_id;
-    EngineClock clock;
-  };
-  std::vector<RemoteEngine> m_engines;
-  std::vector<AuthenticatedClock> m_clocks;
+  // The keys: what makes two addresses equal (version, octets, port), and an
+  // engine ID's octets.
+  static std::string key_of(const UdpAddress& address);
+  static std::string key_of(const OctetStr& engine_id);
+
+  std::unordered_map<std::string, RemoteEngine> m_engines;  // by address
+  std::unordered_map<std::string, EngineClock> m_clocks;    // by engine ID
 };
 
 }  // namespace snmp
