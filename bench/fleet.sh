@@ -435,10 +435,15 @@ part_throughput() {
   echo
 }
 
-# Stops the responder and prints what it answered.
+# Stops the responder and prints what it answered and the CPU time it took
+# (user + system, from /proc), so that it can be seen not to be the limit.
 report_responder() {
+  local ticks cpu answered
+  ticks=$(awk '{ print $14 + $15 }' "/proc/$responder_pid/stat" 2>/dev/null || echo 0)
   stop_responder
-  echo "fast responder: $(sed -n 's/^answered //p' "$work/responder.log")"
+  cpu=$(awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }')
+  answered=$(sed -n 's/^answered //p' "$work/responder.log")
+  echo "fast responder: $answered cpu_s=$cpu"
 }
 
 part_rss() {
