@@ -501,6 +501,7 @@ part_scale() {
 # The SVG: wall time against targets, log-log, one panel per version.
 draw_picture() {
   local data=$1 svg=$2 version way panels=""
+  local -A colour=([fleet_mode]='#1a7f37' [xargs_varpoke]='#0550ae' [xargs_snmpset]='#cf222e')
   for version in v2c v3; do
     local plots=""
     for way in fleet_mode xargs_varpoke xargs_snmpset; do
@@ -508,6 +509,7 @@ draw_picture() {
         >"$work/plot_${version}_$way"
       [[ -s $work/plot_${version}_$way ]] || continue
       plots+="${plots:+, }'$work/plot_${version}_$way' using 1:2 with linespoints"
+      plots+=" pointtype 7 pointsize 0.7 linewidth 2 linecolor rgb '${colour[$way]}'"
       plots+=" title '${way/_/ }'"
     done
     local title="SNMPv2c"
