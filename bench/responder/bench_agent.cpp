@@ -69,9 +69,9 @@ BenchAgent::BenchAgent(const AgentSettings& settings, const OctetStr& engine_id)
 bool BenchAgent::answer(const uint8_t* data, size_t length, int32_t engine_time,
                         std::vector<uint8_t>& out) {
   // SEQUENCE { INTEGER version ...: v3 has 3, v1 and v2c 0 and 1.
-  snmp::V3Message probe;
-  const bool answered = snmp::decode_v3_message(data, length, probe)
-                            ? answer_v3(data, length, engine_time, out)
+  snmp::V3Message message;
+  const bool answered = snmp::decode_v3_message(data, length, message)
+                            ? answer_v3(message, data, length, engine_time, out)
                             : answer_community(data, length, out);
   if (!answered) ++m_counts.dropped;
   return answered;
@@ -94,13 +94,9 @@ bool BenchAgent::answer_community(const uint8_t* data, size_t length,
   return true;
 }
 
-bool BenchAgent::answer_v3(const uint8_t* data, size_t length, int32_t engine_time,
-                           std::vector<uint8_t>& out) {
-  snmp::V3Message message;
-  if (!snmp::decode_v3_message(data, length, message) ||
-      message.header.security_model != snmp::kUsmSecurityModel) {
-    return false;
-  }
+bool BenchAgent::answer_v3(const snmp::V3Message& message, const uint8_t* data, size_t length,
+                           int32_t engine_time, std::vector<uint8_t>& out) {
+  if (message.header.security_model != snmp::kUsmSecurityModel) return false;
   const snmp::LocalizedKeys& keys = *m_keys;
   const uint8_t flags = message.header.flags;
   const bool authenticated = (flags & snmp::msg_flags::kAuth) != 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "snmp/message/v3_message.h"
 #include "snmp/usm/usm_user.h"
 #include "snmp/value/octet_str.h"
 
@@ -55,8 +56,8 @@ class BenchAgent {
 
  private:
   bool answer_community(const uint8_t* data, size_t length, std::vector<uint8_t>& out);
-  bool answer_v3(const uint8_t* data, size_t length, int32_t engine_time,
-                 std::vector<uint8_t>& out);
+  bool answer_v3(const snmp::V3Message& message, const uint8_t* data, size_t length,
+                 int32_t engine_time, std::vector<uint8_t>& out);
   bool encode_reply(const Reply& reply, const Pdu& pdu, int32_t engine_time,
                     std::vector<uint8_t>& out);
 
