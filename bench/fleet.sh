@@ -526,6 +526,7 @@ set ylabel 'wall time, s'
 set grid
 set key top left
 set xrange [50:20000]
+set yrange [0.001:100]
 $panels
 unset multiplot
 GNUPLOT
