@@ -1,4 +1,6 @@
 // Process entry: one tool object, one run, its result as the exit code.
+#include "fleet/fleet_options.h"
+#include "fleet/fleet_run.h"
 #include "framework/secret_arguments.h"
 #include "platform/process.h"
 #include "settool/varpoke.h"
@@ -8,6 +10,9 @@ int main(int argc, char* argv[]) {
   // leave the command line that others can see.
   platform::ProtectProcessMemory();
   const CSecretArguments arguments(argc, argv, CVarpoke::kSecretOptions.data());
+  if (fleet::IsFleetCommandLine(argc, arguments.argv())) {
+    return fleet::RunFleet(argc, arguments.argv());
+  }
   CVarpoke tool;
   tool.NoteArguments(argc, arguments.argv());
   return tool.Run(argc, arguments.argv());

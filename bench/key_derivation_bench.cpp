@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kPassword[] = "bench-auth-pass";
 constexpr size_t kExpansionLength = 1048576;
-const uint8_t kEngineId[] = {0x80, 0x00, 0x1f, 0x88, 0x80, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff, 0x00};
+const uint8_t kEngineId[] = {0x80, 0x00, 0x1f, 0x88, 0x80, 0xaa,
+                             0xbb, 0xcc, 0xdd, 0xee, 0xff, 0x00};
 
 const snmp::AuthProtocol& protocol(int code) { return *snmp::find_auth_protocol(code); }
 
@@ -30,7 +31,10 @@ void BM_PasswordToKey(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kExpansionLength));
   state.SetLabel(auth.name());
 }
-BENCHMARK(BM_PasswordToKey)->Arg(snmp::kAuthMd5)->Arg(snmp::kAuthSha)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasswordToKey)
+    ->Arg(snmp::kAuthMd5)
+    ->Arg(snmp::kAuthSha)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LocalizeKey(benchmark::State& state) {
   const snmp::AuthProtocol& auth = protocol(static_cast<int>(state.range(0)));

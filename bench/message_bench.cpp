@@ -113,15 +113,15 @@ void BM_DecodeV3AuthPrivResponse(benchmark::State& state) {
   std::vector<uint8_t> datagram;
   snmp::build_v3_request(fixture.pending(), response, kSalt, fixture.now(), datagram);
   snmp::V3Received check;
-  if (snmp::process_v3_response(fixture.pending(), datagram.data(), datagram.size(),
-                                fixture.now(), check) != snmp::Incoming::kAnswer) {
+  if (snmp::process_v3_response(fixture.pending(), datagram.data(), datagram.size(), fixture.now(),
+                                check) != snmp::Incoming::kAnswer) {
     state.SkipWithError("the response is not taken as the answer");
     return;
   }
   for (auto _ : state) {
     snmp::V3Received received;
-    benchmark::DoNotOptimize(snmp::process_v3_response(
-        fixture.pending(), datagram.data(), datagram.size(), fixture.now(), received));
+    benchmark::DoNotOptimize(snmp::process_v3_response(fixture.pending(), datagram.data(),
+                                                       datagram.size(), fixture.now(), received));
   }
 }
 BENCHMARK(BM_DecodeV3AuthPrivResponse);

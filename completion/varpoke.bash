@@ -4,7 +4,7 @@
 _varpoke() {
   local line=${COMP_LINE:0:COMP_POINT}
   local current=${line##*[[:space:]]}
-  local options="-q -r: -p: -t: -v: -c: -ei: -sn: -ap: -aw: -pp: -pw: -ce: -cn: -o: -val: -tp: -vb: -? -h -H --help --version"
+  local options="-q -r: -p: -t: -rt: -v: -c: -ei: -sn: -ap: -aw: -pp: -pw: -ce: -cn: -o: -val: -tp: -vb: -hosts: -j: -rate: -json -? -h -H --help --version"
   local values=""
   case ${current,,} in
     -v:* | /v:*) values="1 2 2c 3" ;;

@@ -23,12 +23,23 @@ bool IsControl(uint8_t octet) { return octet < 0x20 || (octet >= 0x7F && octet <
 
 void AppendOctet(std::string& out, uint8_t octet) {
   switch (octet) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default: break;
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      break;
   }
   if (IsControl(octet)) {
     AppendUnicodeEscape(out, octet);

@@ -32,8 +32,7 @@ std::string TextLine(const TargetResult& result) {
 }
 
 std::string JsonLine(const TargetResult& result) {
-  return "{\"line\":" + std::to_string(result.line) +
-         ",\"target\":" + JsonString(result.target) +
+  return "{\"line\":" + std::to_string(result.line) + ",\"target\":" + JsonString(result.target) +
          ",\"exit\":" + std::to_string(result.exit_code) +
          ",\"text\":" + JsonString(Joined(result.outcome_lines, "\n")) +
          ",\"ms\":" + Milliseconds(result.microseconds) + '}';

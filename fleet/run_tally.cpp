@@ -26,20 +26,34 @@ uint64_t PerSecond(uint64_t count, int64_t microseconds) {
 ResultKind KindOfExit(int exit_code, bool from_bad_line) {
   if (from_bad_line) return ResultKind::kBadLine;
   switch (exit_code) {
-    case 0: return ResultKind::kOk;
-    case 3: return ResultKind::kRefused;
-    case 4: return ResultKind::kNoAnswer;
-    default: return ResultKind::kLocalFailure;
+    case 0:
+      return ResultKind::kOk;
+    case 3:
+      return ResultKind::kRefused;
+    case 4:
+      return ResultKind::kNoAnswer;
+    default:
+      return ResultKind::kLocalFailure;
   }
 }
 
 void RunTally::Count(ResultKind kind) {
   switch (kind) {
-    case ResultKind::kOk: ++ok; return;
-    case ResultKind::kRefused: ++refused; return;
-    case ResultKind::kNoAnswer: ++no_answer; return;
-    case ResultKind::kBadLine: ++bad_line; return;
-    case ResultKind::kLocalFailure: ++local_failure; return;
+    case ResultKind::kOk:
+      ++ok;
+      return;
+    case ResultKind::kRefused:
+      ++refused;
+      return;
+    case ResultKind::kNoAnswer:
+      ++no_answer;
+      return;
+    case ResultKind::kBadLine:
+      ++bad_line;
+      return;
+    case ResultKind::kLocalFailure:
+      ++local_failure;
+      return;
   }
 }
 

@@ -22,8 +22,8 @@ bool IsNoOption(const char* argument) {
   return std::strlen(argument) < 2 || !IsPrefix(argument[0]);
 }
 
-std::vector<DetachedValue> FindDetachedValues(int argc, const char* const* argv,
-                                              const std::function<bool(const std::string&)>& wanted) {
+std::vector<DetachedValue> FindDetachedValues(
+    int argc, const char* const* argv, const std::function<bool(const std::string&)>& wanted) {
   std::vector<DetachedValue> found;
   for (int index = 1; index + 1 < argc; ++index) {
     const char* argument = argv[index];

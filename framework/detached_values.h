@@ -20,5 +20,5 @@ bool IsNoOption(const char* argument);
 
 // Every option written without ":" whose name `wanted` accepts and which is
 // followed by an argument that is no option, in command-line order.
-std::vector<DetachedValue> FindDetachedValues(int argc, const char* const* argv,
-                                              const std::function<bool(const std::string&)>& wanted);
+std::vector<DetachedValue> FindDetachedValues(
+    int argc, const char* const* argv, const std::function<bool(const std::string&)>& wanted);

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,12 +50,14 @@ class CDovrel {
                                       const std::vector<std::string>& values);
   virtual int Execute() = 0;
 
-  // Command line into m_parsed and m_wrong.
+  // Command line into m_parsed and m_wrong. Of an option given more than
+  // once the last value counts; each earlier one goes to m_wrong (its value
+  // hidden for an option of m_secret), unless the option is m_repeatable.
   void ParseCommandLine(int argc, const char* const* argv);
   // Defaults, missing obligatory parameters, then every check in name order.
   bool ValidateParameters();
   // An accepted value: appended for a repeatable name, else the last one wins.
-  void StoreParsed(const std::string& name, const std::string& value);
+  std::string& StorageFor(const std::string& name);
   // Whether the command line gave the parameter, repeatable or not.
   bool IsGiven(const std::string& name) const;
   // CheckRepeatedParameter for each repeatable parameter given, in name order.
@@ -78,11 +81,17 @@ class CDovrel {
   KnownMap m_known;
   std::set<std::string> m_repeatable;  // names whose every occurrence is kept
   RepeatedMap m_repeated;              // their values, command-line order
-  TextPairs m_obligatory;  // (name, description), registration order
-  TextPairs m_defaults;    // (name, default value), registration order
-  std::vector<std::string> m_wrong;  // rejected arguments, command-line order
+  TextPairs m_obligatory;              // (name, description), registration order
+  TextPairs m_defaults;                // (name, default value), registration order
+  std::vector<std::string> m_wrong;    // rejected or replaced arguments, command-line order
+  std::set<std::string> m_secret;      // value options whose values are secrets
   std::map<std::string, std::string> m_wrongHints;  // rejected argument -> hint after it
-  int m_argc = 0;                         // as noted by NoteArguments
+  int m_argc = 0;                                   // as noted by NoteArguments
   const char* const* m_argv = nullptr;
   platform::ConsoleHandle m_console;
+
+ private:
+  bool RegistryIsConsistent() const;
+  bool ParseArgument(const std::string& argument);
+  std::string ValueOptionName(std::string_view argument) const;
 };

@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "framework/dovrel.h"
+#include "framework/output_sink.h"
 #include "framework/maker.h"
 
-void CDovrel::SetHeadingColor() { platform::SetTextColor(m_console, platform::TextColor::kHeading); }
+void CDovrel::SetHeadingColor() {
+  platform::SetTextColor(m_console, platform::TextColor::kHeading);
+}
 
 void CDovrel::SetNormalColor() { platform::SetTextColor(m_console, platform::TextColor::kNormal); }
 
@@ -14,34 +17,34 @@ void CDovrel::SetBannerColor() { platform::SetTextColor(m_console, platform::Tex
 void CDovrel::PrintBanner() {
   if (m_quiet) return;
   SetBannerColor();
-  printf("%s v%s - %s\n", m_toolName, m_version, maker::kNotice);
-  printf("[ More useful network tools on %s ]\n\n", maker::kWebAddress);
+  framework::Print("%s v%s - %s\n", m_toolName, m_version, maker::kNotice);
+  framework::Print("[ More useful network tools on %s ]\n\n", maker::kWebAddress);
   SetNormalColor();
 }
 
+// Printed before the command line is read, so quiet mode never applies.
 void CDovrel::PrintHelp() {
-  if (m_quiet) return;
   PrintBanner();
   SetHeadingColor();
-  printf("Description:\n");
+  framework::Print("Description:\n");
   SetNormalColor();
   PrintDescription();
   PrintUsage();
   SetHeadingColor();
-  printf("\nExamples:\n");
+  framework::Print("\nExamples:\n");
   SetNormalColor();
   PrintExamples();
-  printf("\n");
+  framework::Print("\n");
 }
 
 void CDovrel::ReportWrongParameters() {
   for (const std::string& argument : m_wrong) {
     const auto hint = m_wrongHints.find(argument);
     if (hint == m_wrongHints.end()) {
-      printf("%%Wrong parameter (will be ignored): %s\n", argument.c_str());
+      framework::Print("%%Wrong parameter (will be ignored): %s\n", argument.c_str());
     } else {
-      printf("%%Wrong parameter (will be ignored): %s (%s)\n", argument.c_str(),
-             hint->second.c_str());
+      framework::Print("%%Wrong parameter (will be ignored): %s (%s)\n", argument.c_str(),
+                       hint->second.c_str());
     }
   }
 }

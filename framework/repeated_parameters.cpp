@@ -1,12 +1,11 @@
 // Repeatable parameters: every occurrence kept in order, checked as a list.
 #include "framework/dovrel.h"
 
-void CDovrel::StoreParsed(const std::string& name, const std::string& value) {
-  if (m_repeatable.count(name) != 0) {
-    m_repeated[name].push_back(value);
-  } else {
-    m_parsed[name] = value;
-  }
+// Where an accepted value goes: a new entry of a repeatable parameter's list,
+// else the one value of the name, which a later occurrence replaces.
+std::string& CDovrel::StorageFor(const std::string& name) {
+  if (m_repeatable.count(name) != 0) return m_repeated[name].emplace_back();
+  return m_parsed[name];
 }
 
 bool CDovrel::IsGiven(const std::string& name) const {

@@ -2,17 +2,18 @@
 #include <cstdio>
 
 #include "framework/dovrel.h"
+#include "framework/output_sink.h"
 #include "platform/system_error.h"
 
 void CDovrel::ReportError(const char* message, int code) {
   if (code == 0) {
-    printf("%s\n", message);
+    framework::Print("%s\n", message);
     return;
   }
   const char* system_text = platform::SystemErrorText(code);
   if (system_text != nullptr) {
-    printf("%s: %s\n", message, system_text);
+    framework::Print("%s: %s\n", message, system_text);
   } else {
-    printf("%s. Error code: %d\n", message, code);
+    framework::Print("%s. Error code: %d\n", message, code);
   }
 }

@@ -1,24 +1,16 @@
 // CDovrel's life: construction, the run sequence, destruction.
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "framework/dovrel.h"
+#include "framework/exit_codes.h"
+#include "framework/lower_ascii.h"
 #include "framework/wipe_text.h"
 #include "platform/socket_layer.h"
 
 namespace {
-
-enum ExitCode { kExitHelp = 0, kExitBadArguments = 1, kExitSocketStartup = 2 };
-
-// ASCII capitals only, as parameter names are compared.
-std::string LowerAscii(const char* text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 // -?, /?, -h, /h, -H or /H, and nothing else.
 bool IsHelpRequest(const char* argument) {
@@ -50,37 +42,53 @@ void CDovrel::DefineParameters() {
   m_obligatory.emplace_back("", "");
 }
 
+// Names are looked up lower-cased, so they are registered so; the special
+// lists name registered value options only.
+bool CDovrel::RegistryIsConsistent() const {
+  for (const auto& known : m_known) {
+    if (LowerAscii(known.first) != known.first) return false;
+  }
+  for (const std::set<std::string>* names : {&m_repeatable, &m_secret}) {
+    for (const std::string& name : *names) {
+      const auto known = m_known.find(name);
+      if (known == m_known.end() || !known->second) return false;
+    }
+  }
+  return true;
+}
+
 int CDovrel::Run(int argc, const char* const* argv) {
   if (argc < m_minArgs) {
     PrintHelp();
-    return kExitBadArguments;
+    return exit_code::kBadArguments;
   }
   if (argc > 1 && IsHelpRequest(argv[1])) {
     PrintHelp();
-    return kExitHelp;
+    return exit_code::kSuccess;
   }
   // The habits of other command-line tools, as the only argument: anywhere
   // else they are wrong parameters like any other.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     PrintHelp();
-    return kExitHelp;
+    return exit_code::kSuccess;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     printf("%s %s\n", LowerAscii(m_toolName).c_str(), m_version);
-    return kExitHelp;
+    return exit_code::kSuccess;
   }
   const int startup_error = platform::StartSocketLayer();
   if (startup_error != 0) {
     ReportError("%Failed to initialize Windows Sockets", startup_error);
-    return kExitSocketStartup;
+    return exit_code::kLocalFailure;
   }
   DefineParameters();
+  assert(RegistryIsConsistent());
   ParseCommandLine(argc, argv);
   m_quiet = m_parsed.count("q") != 0;
   OnParametersParsed();
   PrintBanner();
   ReportWrongParameters();
-  int result = kExitBadArguments;
+  int result = exit_code::kBadArguments;
   if (ValidateParameters()) result = Execute();
   platform::StopSocketLayer();
   return result;

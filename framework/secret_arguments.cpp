@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "framework/detached_values.h"
-
+#include "framework/lower_ascii.h"
 #include "platform/process.h"
 #include "platform/secure_memory.h"
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Where the secret value of an argument starts, or nullptr when it has none.
 char* SecretValue(char* argument, const char* const* secret_names) {
@@ -20,7 +18,8 @@ char* SecretValue(char* argument, const char* const* secret_names) {
   for (const char* const* name = secret_names; *name != nullptr; ++name) {
     if (std::strlen(*name) != name_length) continue;
     bool same = true;
-    for (size_t i = 0; same && i < name_length; ++i) same = LowerAscii(argument[1 + i]) == (*name)[i];
+    for (size_t i = 0; same && i < name_length; ++i)
+      same = LowerAscii(argument[1 + i]) == (*name)[i];
     if (same) return colon + 1;
   }
   return nullptr;

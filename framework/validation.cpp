@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "framework/dovrel.h"
+#include "framework/output_sink.h"
 
 bool CDovrel::ValidateParameters() {
   for (const auto& [name, value] : m_defaults) {
@@ -10,7 +11,8 @@ bool CDovrel::ValidateParameters() {
   bool all_present = true;
   for (const auto& [name, description] : m_obligatory) {
     if (IsGiven(name)) continue;
-    printf("%%Obligatory parameter '%s' is missed. (%s)\n", name.c_str(), description.c_str());
+    framework::Print("%%Obligatory parameter '%s' is missed. (%s)\n", name.c_str(),
+                     description.c_str());
     all_present = false;
   }
   if (!all_present || !PreCheck()) return false;

@@ -7,8 +7,8 @@ namespace platform {
 // What the tool needs to know about its standard output. A handle that is not
 // present (the process has no standard output) makes no colour request at all.
 struct ConsoleHandle {
-  bool present = false;   // standard output is an open descriptor
-  bool terminal = false;  // ... and a terminal, so colour sequences are shown
+  bool present = false;    // standard output is an open descriptor
+  bool terminal = false;   // ... and a terminal, so colour sequences are shown
   void* native = nullptr;  // the system's handle for it, where the system has one
 };
 

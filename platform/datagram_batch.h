@@ -23,8 +23,8 @@ struct OutgoingDatagram {
 struct IncomingDatagram {
   uint8_t* buffer = nullptr;  // the caller's
   size_t capacity = 0;
-  size_t length = 0;          // filled in: a longer datagram is cut to capacity
-  Endpoint source;            // filled in
+  size_t length = 0;  // filled in: a longer datagram is cut to capacity
+  Endpoint source;    // filled in
 };
 
 struct SendOutcome {

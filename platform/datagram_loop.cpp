@@ -10,7 +10,7 @@ SendOutcome SendDatagramsOneByOne(UdpSocket& socket, const OutgoingDatagram* dat
   SendOutcome outcome;
   for (; outcome.sent < count; ++outcome.sent) {
     const OutgoingDatagram& datagram = datagrams[outcome.sent];
-    if (!socket.SendTo(datagram.to, datagram.data, datagram.length)) {
+    if (socket.SendTo(datagram.to, datagram.data, datagram.length) != 0) {
       outcome.blocked = SystemSendWouldHaveWaited();
       break;
     }

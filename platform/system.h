@@ -10,7 +10,7 @@ namespace platform {
 
 // Implemented by each world.
 bool SystemFillRandom(void* buffer, size_t length);  // the system's random source
-int SystemStartSocketLayer();                         // 0, or the system's error code
+int SystemStartSocketLayer();                        // 0, or the system's error code
 void SystemStopSocketLayer();
 // Whether this thread's last failed send failed only for want of room in a
 // non-blocking socket (it may go later), rather than for good.

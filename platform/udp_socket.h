@@ -30,14 +30,12 @@ class UdpSocket {
   // The system's handle, for the platform's own files (readiness, batches).
   intptr_t NativeHandle() const { return m_handle; }
 
-  // Sends one whole datagram; false when the socket refused it.
-  bool SendTo(const Endpoint& to, const uint8_t* data, size_t length);
+  // Sends one whole datagram. Returns 0, or the system's error code of the
+  // refusal (ENETUNREACH, a datagram too long, a closed socket...).
+  int SendTo(const Endpoint& to, const uint8_t* data, size_t length);
   // Waits at most `milliseconds` for a datagram to read. May return
   // kTimedOut early when interrupted; the caller keeps its own deadline.
   WaitResult WaitReadable(int milliseconds);
-  // The whole length of the datagram waiting to be read, which stays queued;
-  // -1 when nothing is waiting.
-  std::ptrdiff_t PendingLength();
   // Reads one waiting datagram without blocking: its length (a longer one is
   // cut to `capacity`), or -1 when nothing could be read.
   std::ptrdiff_t ReceiveFrom(uint8_t* buffer, size_t capacity, Endpoint& source);

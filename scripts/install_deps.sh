@@ -9,9 +9,10 @@
 set -euo pipefail
 
 demo_packages=(g++ cmake nettle-dev libgtest-dev googletest snmpd snmp)
-# The tests add the second agent, the benchmark runner, the fuzzing compiler
-# and the memory checker.
-test_packages=("${demo_packages[@]}" python3-pysnmp4 hyperfine clang libclang-rt-14-dev valgrind)
+# The tests add the second agent, the benchmark runner, the fuzzing compiler,
+# the memory checker and the formatter.
+test_packages=("${demo_packages[@]}" python3-pysnmp4 hyperfine clang libclang-rt-14-dev valgrind
+  clang-format)
 # The package: its tools, and what checks it (lintian, the man page's groff).
 package_packages=("${demo_packages[@]}" dpkg-dev lintian groff-base man-db)
 # The Windows build: the cross compilers, what Nettle's build needs, the

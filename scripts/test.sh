@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds varpoke twice - a normal Release build in build/ and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/ - and
-# runs every test in both; then fuzzes each libFuzzer target for a bounded
+# Checks the format of every C++ file (.clang-format); builds varpoke twice -
+# a normal Release build in build/ and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build in build-asan/ - and runs every test in
+# both; runs the unit and loopback tests under ThreadSanitizer
+# (build-tsan/); then fuzzes each libFuzzer target for a bounded
 # time (build-fuzz/) and runs the end-to-end tests with varpoke under
 # Valgrind's memcheck (build-valgrind/); builds and checks the Debian
 # package; cross-builds the Windows program and runs its tests under Wine
@@ -49,6 +51,31 @@ check() {
     failures+=("$name")
   fi
   echo "-- $name: $((SECONDS - started)) s"
+}
+
+# --- format: every C++ file as .clang-format has it ------------------------
+source_folders=(framework settool snmp platform fleet tests bench)
+
+check_format() {
+  stage "format (clang-format against .clang-format)"
+  local files=() file unformatted=()
+  mapfile -t files < <(cd "$root" && find "${source_folders[@]}" main.cpp \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+  for file in "${files[@]}"; do
+    if ! clang-format --dry-run --Werror "$root/$file" >/dev/null 2>&1; then unformatted+=("$file"); fi
+  done
+  if ((${#unformatted[@]} > 0)); then
+    printf 'not formatted (clang-format -i FILE): %s\n' "${unformatted[@]}"
+    return 1
+  fi
+  echo "${#files[@]} files formatted"
+}
+
+# --- ThreadSanitizer: the unit and loopback tests (the key derivation runs
+# on threads of its own while the discovery travels) -----------------------
+run_thread_sanitizer_tests() {
+  stage "unit and loopback tests in build-tsan, under ThreadSanitizer"
+  (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest -L 'unit|loopback' --output-on-failure -j"$jobs" --timeout "$test_timeout")
 }
 
 # --- fuzzing: the libFuzzer targets of tests/fuzz, built with clang --------
@@ -157,6 +184,8 @@ release_stages() {
 main() {
   install_dependencies
 
+  check "format" check_format
+
   check "release build" configure_and_build build Release
   if [[ ! " ${failures[*]} " =~ " release build " ]]; then
     check "release tests" run_tests build
@@ -166,6 +195,11 @@ main() {
   if [[ ! " ${failures[*]} " =~ " sanitizer build " ]]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       check "sanitizer tests" run_tests build-asan
+  fi
+
+  check "thread sanitizer build" configure_and_build build-tsan RelWithDebInfo -DVARPOKE_TSAN=ON
+  if [[ ! " ${failures[*]} " =~ " thread sanitizer build " ]]; then
+    check "thread sanitizer tests" run_thread_sanitizer_tests
   fi
 
   check "fuzz build" build_fuzzers

@@ -15,5 +15,5 @@ struct RequestBindings {
 // option that made it when -vb was given, and an error status of a request
 // with several bindings is followed by the line that names the binding the
 // error-index points at (its position and OID), or says that it names none.
-int ReportRequestOutcome(int status, const Pdu& answer, Vb& vb, const RequestBindings& request,
-                         bool quiet);
+int ReportRequestOutcome(snmp::Status status, const Pdu& answer, Vb& vb,
+                         const RequestBindings& request, bool quiet);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "settool/binding_option.h"
+#include "framework/output_sink.h"
 #include "settool/value_conversion.h"
 #include "settool/varpoke.h"
 
@@ -12,11 +13,10 @@
 void CVarpoke::RelaxObligatoryForBindings() {
   const bool first_binding_asked = IsGiven("o") || IsGiven("val") || IsGiven("tp");
   if (!IsGiven("vb") || first_binding_asked) return;
-  m_obligatory.erase(std::remove_if(m_obligatory.begin(), m_obligatory.end(),
-                                    [](const auto& entry) {
-                                      return entry.first == "o" || entry.first == "val";
-                                    }),
-                     m_obligatory.end());
+  m_obligatory.erase(
+      std::remove_if(m_obligatory.begin(), m_obligatory.end(),
+                     [](const auto& entry) { return entry.first == "o" || entry.first == "val"; }),
+      m_obligatory.end());
 }
 
 bool CVarpoke::CheckRepeatedParameter(const std::string& name,
@@ -26,7 +26,7 @@ bool CVarpoke::CheckRepeatedParameter(const std::string& name,
     Vb vb;
     const BindingTextFault fault = ParseBindingText(values[index], vb);
     if (fault != BindingTextFault::kNone) {
-      printf("%s\n", BindingFaultLine(fault, index + 1, values.size()).c_str());
+      framework::Print("%s\n", BindingFaultLine(fault, index + 1, values.size()).c_str());
       return false;
     }
     m_settings.m_extraBindings.push_back(vb);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "framework/detached_values.h"
+#include "framework/output_sink.h"
 #include "framework/wipe_text.h"
 #include "settool/varpoke.h"
 
@@ -51,7 +52,8 @@ void CVarpoke::NoteDetachedValues() {
 
 bool CVarpoke::PreCheck() {
   if (m_detachedSecret == nullptr) return true;
-  printf("%%Invalid parameter: %s given apart from its value. Write %s:VALUE, with no blank.\n",
-         m_detachedSecret->what, m_detachedSecretTyped.c_str());
+  framework::Print(
+      "%%Invalid parameter: %s given apart from its value. Write %s:VALUE, with no blank.\n",
+      m_detachedSecret->what, m_detachedSecretTyped.c_str());
   return false;
 }

@@ -1,8 +1,10 @@
-// CVarpoke::Execute: the SET exchange, from the settings to the outcome.
+// CVarpoke::Execute: the SET exchange, from the settings to the outcome, in
+// named steps: the session, the engine, the binding, the request, the outcome.
+#include <cassert>
 #include <cstdint>
 
+#include "framework/exit_codes.h"
 #include "settool/binding_outcome.h"
-#include "settool/exit_codes.h"
 #include "settool/outcome_report.h"
 #include "settool/varpoke.h"
 #include "snmp/snmp.h"
@@ -14,19 +16,13 @@ constexpr unsigned int kEngineBoots = 0;
 constexpr int kUserBasedSecurityModel = 3;
 
 int SecurityLevel(int32_t auth_protocol, int32_t priv_protocol) {
-  if (auth_protocol == snmp::kAuthNone) return 1;  // noAuthNoPriv
-  return priv_protocol == snmp::kPrivNone ? 2 : 3; // authNoPriv, authPriv
-}
-
-void AddUser(v3MP& engine, const SetSettings& settings) {
-  engine.get_usm()->add_usm_user(OctetStr(settings.m_securityName), settings.m_authProtocol,
-                                 settings.m_privProtocol, OctetStr(settings.m_authPassword),
-                                 OctetStr(settings.m_privPassword));
+  if (auth_protocol == snmp::kAuthNone) return 1;   // noAuthNoPriv
+  return priv_protocol == snmp::kPrivNone ? 2 : 3;  // authNoPriv, authPriv
 }
 
 void ConfigureCommon(SnmpTarget& target, const SetSettings& settings) {
   target.set_version(settings.m_snmpVersion);
-  target.set_retry(0);
+  target.set_retry(settings.m_retries);
   target.set_timeout(static_cast<unsigned long>(settings.m_timeout) * 100);
 }
 
@@ -51,57 +47,83 @@ void ConfigureCommunityTarget(CTarget& target, const SetSettings& settings) {
 int CVarpoke::Execute() {
   Snmp::socket_startup();
   const bool ipv6 = m_settings.m_address.get_ip_version() == version_ipv6;
-  int session_status = snmp_status::kSessionOk;
+  snmp::Status session_status = snmp::Status::kSuccess;
   Snmp snmp(session_status, 0, ipv6);
-  int result = exit_code::kStartupFailed;
-  if (session_status != snmp_status::kSessionOk) {
+  int result = exit_code::kLocalFailure;
+  if (session_status != snmp::Status::kSuccess) {
     ReportError("%Initialization failed", snmp.get_socket_error());
   } else {
     result = ExchangeSet(snmp);
   }
   // A confirmed SET made without some of the arguments typed (a value cut at
-  // a blank, a misspelt option) is not what the caller asked for: a script
-  // must notice.
-  if (result == exit_code::kConfirmed && !m_wrong.empty()) result = exit_code::kConfirmedButIgnored;
+  // a blank, a misspelt or repeated option) is not what the caller asked
+  // for: a script must notice.
+  if (result == exit_code::kSuccess && !m_wrong.empty()) result = exit_code::kSuccessButIgnored;
   Snmp::socket_cleanup();
   return result;
 }
 
+// On an open session: the engine, the binding, the request, the outcome.
 int CVarpoke::ExchangeSet(Snmp& snmp) {
-  // The process's one SNMPv3 engine, made for every version; it lives until
-  // the process ends.
-  int engine_status = snmp_status::kMpOk;
-  v3MP* engine = new v3MP(OctetStr(kLocalEngineId), kEngineBoots, engine_status);
-  if (engine_status == snmp_status::kMpOk && m_settings.m_snmpVersion == version3) {
-    AddUser(*engine, m_settings);
-  }
-  if (engine_status != snmp_status::kMpOk) {
-    ReportError("%Protocol initialization failed", 0);
-    return exit_code::kStartupFailed;
-  }
-
+  v3MP* engine = StartEngine();
+  if (engine == nullptr) return exit_code::kLocalFailure;
   Pdu pdu;
   Vb vb;
-  if (!BuildRequestBindings(pdu, vb)) return exit_code::kInvalidValue;
+  if (!BuildRequestBindings(pdu, vb)) return exit_code::kBadArguments;
   const RequestBindings request{pdu.vbs(), !m_settings.m_extraBindings.empty()};
+  const snmp::Status status = SendSet(snmp, pdu);
+  ForgetUser(*engine);
+  return ReportOutcome(status, snmp, pdu, vb, request);
+}
 
+// The process's one SNMPv3 engine, made for every version; it lives until
+// the process ends. Under version 3 it gets the user. Nullptr (and the line
+// printed) when it cannot start.
+v3MP* CVarpoke::StartEngine() {
+  snmp::Status engine_status = snmp::Status::kSuccess;
+  v3MP* engine = new v3MP(OctetStr(kLocalEngineId), kEngineBoots, engine_status);
+  if (engine_status != snmp::Status::kSuccess) {
+    ReportError("%Protocol initialization failed", 0);
+    return nullptr;
+  }
+  assert(v3MP::I == engine);
+  if (m_settings.m_snmpVersion == version3) {
+    engine->get_usm()->add_usm_user(OctetStr(m_settings.m_securityName), m_settings.m_authProtocol,
+                                    m_settings.m_privProtocol, OctetStr(m_settings.m_authPassword),
+                                    OctetStr(m_settings.m_privPassword));
+  }
+  return engine;
+}
+
+// The target the version needs, and the SET through it.
+snmp::Status CVarpoke::SendSet(Snmp& snmp, Pdu& pdu) {
   // -p wins; without it a port written into -r stays; without both, 161.
   if (m_settings.m_portGiven || !m_settings.m_address.has_port()) {
     m_settings.m_address.set_port(static_cast<uint16_t>(m_settings.m_port & 0xFFFF));
   }
   CTarget community_target(m_settings.m_address);
   UTarget user_target(m_settings.m_address);
-  int status;
   if (m_settings.m_snmpVersion == version3) {
     ConfigureUserTarget(user_target, pdu, m_settings);
-    status = snmp.set(pdu, user_target);
-  } else {
-    ConfigureCommunityTarget(community_target, m_settings);
-    status = snmp.set(pdu, community_target);
+    return snmp.set(pdu, user_target);
   }
-  // The engine outlives the run; the user's passwords and keys do not.
+  ConfigureCommunityTarget(community_target, m_settings);
+  return snmp.set(pdu, community_target);
+}
+
+// The engine outlives the run; the user's passwords and keys do not.
+void CVarpoke::ForgetUser(v3MP& engine) {
   if (m_settings.m_snmpVersion == version3) {
-    engine->get_usm()->delete_usm_user(OctetStr(m_settings.m_securityName));
+    engine.get_usm()->delete_usm_user(OctetStr(m_settings.m_securityName));
   }
-  return ReportRequestOutcome(status, pdu, vb, request, m_quiet);
+}
+
+// A request that never left is a local failure with the socket's code; any
+// other outcome is the exchange's.
+int CVarpoke::ReportOutcome(snmp::Status status, const Snmp& snmp, const Pdu& answer, Vb& vb,
+                            const RequestBindings& request) {
+  if (ClassifySet(status, answer) == SetOutcome::kNotSent) {
+    ReportError("%Failed to send the SET request", snmp.get_socket_error());
+  }
+  return ReportRequestOutcome(status, answer, vb, request, m_quiet);
 }

@@ -1,5 +1,5 @@
 // CVarpoke's share of the full help: description, usage with the option
-// list, and examples. Nothing at all in quiet mode.
+// list, and examples.
 #include <cstdio>
 
 #include "settool/varpoke.h"
@@ -35,13 +35,9 @@ constexpr const char kOptionList[] =
 
 }  // namespace
 
-void CVarpoke::PrintDescription() {
-  if (m_quiet) return;
-  fputs(kDescription, stdout);
-}
+void CVarpoke::PrintDescription() { fputs(kDescription, stdout); }
 
 void CVarpoke::PrintUsage() {
-  if (m_quiet) return;
   SetHeadingColor();
   fputs("\nUsage: \n", stdout);
   SetNormalColor();
@@ -55,7 +51,6 @@ void CVarpoke::PrintUsage() {
 }
 
 void CVarpoke::PrintExamples() {
-  if (m_quiet) return;
   printf("  %s -r:10.0.0.1 -t:10 -c:\"ops_wr12\" -o:.1.3.6.1.2.1.1.5.0 -val:router\n", m_exeName);
   printf("  %s -r:router -q -p:10161 -o:.1.3.6.1.2.1.1.4.0 -val:SysAdmin\n", m_exeName);
   printf(

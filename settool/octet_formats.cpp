@@ -1,6 +1,7 @@
 #include "settool/octet_formats.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -68,7 +69,15 @@ bool ParseIpv6Text(const std::string& text, OctetStr& octets) {
     return false;
   }
   const IpAddress address(text);
-  if (!address.valid() || address.get_ip_version() != version_ipv6) return false;
+  if (!address.valid()) return false;
+  if (address.get_ip_version() == version_ipv4) {
+    // An IPv4-mapped text (::ffff:a.b.c.d) is read as its IPv4 address:
+    // the column takes the sixteen octets written.
+    uint8_t mapped[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    std::memcpy(mapped + 12, address.octets(), 4);
+    octets = OctetStr(mapped, sizeof mapped);
+    return true;
+  }
   octets = OctetStr(address.octets(), address.octet_count());
   return true;
 }

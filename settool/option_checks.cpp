@@ -5,7 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include "framework/lower_ascii.h"
 #include "settool/varpoke.h"
+#include "framework/output_sink.h"
 
 namespace {
 
@@ -20,18 +22,22 @@ using varpoke_options::FindKeyword;
 using varpoke_options::ListOf;
 
 bool Reject(const char* message) {
-  fputs(message, stdout);
+  framework::PrintText(message);
   return false;
 }
 
-// Canonical decimal text (no sign, blank or leading zero) of 1..upper_bound.
-bool ParseBoundedNumber(const std::string& text, int32_t upper_bound, int32_t& number) {
+// Canonical decimal text (no sign, blank or leading zero) of
+// lower_bound..upper_bound.
+bool ParseBoundedNumber(const std::string& text, int32_t lower_bound, int32_t upper_bound,
+                        int32_t& number) {
   long long converted = strtoll(text.c_str(), nullptr, 10);
-  if (converted > std::numeric_limits<int32_t>::max()) converted = std::numeric_limits<int32_t>::max();
-  if (converted < std::numeric_limits<int32_t>::min()) converted = std::numeric_limits<int32_t>::min();
+  if (converted > std::numeric_limits<int32_t>::max())
+    converted = std::numeric_limits<int32_t>::max();
+  if (converted < std::numeric_limits<int32_t>::min())
+    converted = std::numeric_limits<int32_t>::min();
   char canonical[16];
   snprintf(canonical, sizeof canonical, "%lld", converted);
-  if (text != canonical || converted < 1 || converted > upper_bound) return false;
+  if (text != canonical || converted < lower_bound || converted > upper_bound) return false;
   number = static_cast<int32_t>(converted);
   return true;
 }
@@ -62,15 +68,34 @@ bool CheckPrivPassword(SetSettings& settings, const std::string& value) {
   return true;
 }
 
+// A security name is 1 to 32 octets (RFC 3414 SnmpAdminString of the
+// usmUserTable); the empty one stays the default.
+constexpr size_t kMaxSecurityNameOctets = 32;
+
+bool CheckSecurityName(SetSettings& settings, const std::string& value) {
+  if (value.size() > kMaxSecurityNameOctets) {
+    return Reject("%Invalid parameter: security name (-sn). Must be at most 32 octets.\n");
+  }
+  settings.m_securityName = value;
+  return true;
+}
+
 bool CheckPort(SetSettings& settings, const std::string& value) {
   settings.m_portGiven = true;
-  if (ParseBoundedNumber(value, 65535, settings.m_port)) return true;
+  if (ParseBoundedNumber(value, 1, 65535, settings.m_port)) return true;
   return Reject("%Invalid parameter: remote port (-p). Must be number 1-65535.\n");
 }
 
 bool CheckTimeout(SetSettings& settings, const std::string& value) {
-  if (ParseBoundedNumber(value, 600, settings.m_timeout)) return true;
+  if (ParseBoundedNumber(value, 1, 600, settings.m_timeout)) return true;
   return Reject("%Invalid parameter: SNMP timeout (-t). Must be number 1-600.\n");
+}
+
+// Resends of the request after a time-out; none by default, as a SET the
+// agent applied but whose answer was lost is applied again by a resend.
+bool CheckRetries(SetSettings& settings, const std::string& value) {
+  if (ParseBoundedNumber(value, 0, 10, settings.m_retries)) return true;
+  return Reject("%Invalid parameter: SNMP retries (-rt). Must be number 0-10.\n");
 }
 
 bool CheckVersion(SetSettings& settings, const std::string& value) {
@@ -148,9 +173,10 @@ constexpr OptionCheck kOptionChecks[] = {
     {"r", CheckRemoteHost},
     {"p", CheckPort},
     {"t", CheckTimeout},
+    {"rt", CheckRetries},
     {"v", CheckVersion},
     {"c", StoreText<&SetSettings::m_community>},
-    {"sn", StoreText<&SetSettings::m_securityName>},
+    {"sn", CheckSecurityName},
     {"ap", CheckAuthProtocol},
     {"aw", CheckAuthPassword},
     {"pp", CheckPrivProtocol},

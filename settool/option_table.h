@@ -26,15 +26,18 @@ inline constexpr Keyword kVersionKeywords[] = {
 inline constexpr Keyword kAuthKeywords[] = {
     {"md5", snmp::kAuthMd5},       {"sha", snmp::kAuthSha},       {"sha224", snmp::kAuthSha224},
     {"sha256", snmp::kAuthSha256}, {"sha384", snmp::kAuthSha384}, {"sha512", snmp::kAuthSha512}};
-inline constexpr Keyword kPrivKeywords[] = {
-    {"des", snmp::kPrivDes},       {"idea", snmp::kPrivIdea},     {"aes128", snmp::kPrivAes128},
-    {"aes192", snmp::kPrivAes192}, {"aes256", snmp::kPrivAes256}, {"3des", snmp::kPriv3Des},
-    {"aes192c", snmp::kPrivAes192Reeder}, {"aes256c", snmp::kPrivAes256Reeder}};
-inline constexpr Keyword kTypeKeywords[] = {{"str", kValueStr}, {"int", kValueInt},
-                                            {"uint", kValueUint}, {"oid", kValueOid},
-                                            {"hex", kValueHex}, {"ip", kValueIp},
-                                            {"ticks", kValueTicks}, {"bits", kValueBits},
-                                            {"dec", kValueDec}, {"ip6", kValueIp6}};
+inline constexpr Keyword kPrivKeywords[] = {{"des", snmp::kPrivDes},
+                                            {"idea", snmp::kPrivIdea},
+                                            {"aes128", snmp::kPrivAes128},
+                                            {"aes192", snmp::kPrivAes192},
+                                            {"aes256", snmp::kPrivAes256},
+                                            {"3des", snmp::kPriv3Des},
+                                            {"aes192c", snmp::kPrivAes192C},
+                                            {"aes256c", snmp::kPrivAes256C}};
+inline constexpr Keyword kTypeKeywords[] = {
+    {"str", kValueStr}, {"int", kValueInt}, {"uint", kValueUint},   {"oid", kValueOid},
+    {"hex", kValueHex}, {"ip", kValueIp},   {"ticks", kValueTicks}, {"bits", kValueBits},
+    {"dec", kValueDec}, {"ip6", kValueIp6}};
 
 struct KeywordList {
   const Keyword* begin_;
@@ -50,12 +53,12 @@ constexpr KeywordList ListOf(const Keyword (&keywords)[N]) {
 }
 
 struct Option {
-  const char* name;         // lower case, as registered and as typed after "-" or "/"
-  const char* placeholder;  // the value's word in the usage (-r:host); nullptr for a flag
-  const char* what;         // how messages name it: "community (-c)"
-  bool secret;              // its value is blanked in the process list and never printed
-  const char* default_text; // the default as the documents give it; nullptr when none
-  KeywordList keywords;     // the values it accepts, when it accepts only fixed ones
+  const char* name;          // lower case, as registered and as typed after "-" or "/"
+  const char* placeholder;   // the value's word in the usage (-r:host); nullptr for a flag
+  const char* what;          // how messages name it: "community (-c)"
+  bool secret;               // its value is blanked in the process list and never printed
+  const char* default_text;  // the default as the documents give it; nullptr when none
+  KeywordList keywords;      // the values it accepts, when it accepts only fixed ones
 };
 
 // Registration order.
@@ -64,6 +67,7 @@ inline constexpr Option kOptions[] = {
     {"r", "host", "name or address of remote host (-r)", false, nullptr, {}},
     {"p", "port", "remote port (-p)", false, "161", {}},
     {"t", "timeout", "SNMP timeout (-t)", false, "5", {}},
+    {"rt", "retries", "SNMP retries (-rt)", false, "0", {}},
     {"v", "version", "SNMP Version (-v)", false, "1", ListOf(kVersionKeywords)},
     {"c", "community", "community (-c)", true, "writeme", {}},
     {"sn", "sec_name", "security name (-sn)", false, nullptr, {}},
@@ -86,7 +90,7 @@ inline constexpr const char* kRepeatableOptions[] = {"vb"};
 
 // Options newer than the fixed help text, which does not name them; README
 // and the man page say so.
-inline constexpr const char* kOptionsBeyondTheHelp[] = {"vb"};
+inline constexpr const char* kOptionsBeyondTheHelp[] = {"rt", "vb"};
 
 // The option of that (lower-case) name, or nullptr.
 const Option* FindOption(const std::string& name);

@@ -1,8 +1,8 @@
 #include "settool/outcome_report.h"
+#include "framework/output_sink.h"
 
 #include <cstdio>
 
-#include "settool/exit_codes.h"
 #include "settool/outcome_texts.h"
 #include "snmp/snmp.h"
 
@@ -12,48 +12,54 @@ void PrintReport(const Pdu& answer, Vb& vb) {
   answer.get_vb(vb, 0);  // without a binding the request's stays
   const char* reason = vb.valid() ? ReportOidText(vb.get_oid()) : "";
   if (*reason == '\0') {
-    printf("%%Received a report pdu from remote host\n");
+    framework::Print("%%Received a report pdu from remote host\n");
   } else {
-    printf("%%Received a report pdu from remote host: %s\n", reason);
+    framework::Print("%%Received a report pdu from remote host: %s\n", reason);
   }
-  printf("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(),
-         SyntaxName(vb.get_syntax()), vb.get_printable_value().c_str());
+  framework::Print("OID=%s\nType=%s\nValue=%s\n", vb.get_printable_oid().c_str(),
+                   SyntaxName(vb.get_syntax()), vb.get_printable_value().c_str());
+}
+
+// An error-status with a name prints its text; any other (above 18, or
+// negative) its number.
+void PrintErrorStatus(int32_t error_status) {
+  const char* text = error_status > 0 ? ErrorStatusText(error_status) : nullptr;
+  if (text != nullptr) {
+    framework::Print("%%Failed to set value to SNMP variable. %s\n", text);
+  } else {
+    framework::Print("%%Failed to set value to SNMP variable, code=%d\n", error_status);
+  }
 }
 
 }  // namespace
 
-int ReportSetOutcome(int status, const Pdu& answer, Vb& vb, bool quiet) {
-  if (status == snmp_status::kTimeout) {
-    printf("%%Failed to set value to SNMP variable. Timeout.\n");
-    return exit_code::kTimeout;
+int ReportSetOutcome(snmp::Status status, const Pdu& answer, Vb& vb, bool quiet) {
+  const SetOutcome outcome = ClassifySet(status, answer);
+  switch (outcome) {
+    case SetOutcome::kConfirmed:
+      if (vb.valid() && !quiet) framework::Print("OK\n");
+      break;
+    case SetOutcome::kErrorStatus:
+      PrintErrorStatus(answer.get_error_status());
+      break;
+    case SetOutcome::kReport:
+      PrintReport(answer, vb);
+      break;
+    case SetOutcome::kTimeout:
+      framework::Print("%%Failed to set value to SNMP variable. Timeout.\n");
+      break;
+    case SetOutcome::kNotSent:
+      break;
+    case SetOutcome::kTooLong:
+      framework::Print(
+          "%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
+      break;
+    case SetOutcome::kNoRandomness:
+      framework::Print("%%Protocol initialization failed\n");
+      break;
+    case SetOutcome::kEngineFailure:
+      framework::Print("%%Failed to set value to SNMP variable, code=%d\n", snmp::code_of(status));
+      break;
   }
-  if (status >= 1 && status <= 18) {
-    printf("%%Failed to set value to SNMP variable. %s\n", ErrorStatusText(status));
-    return exit_code::kRefused;
-  }
-  if (status == snmp_status::kNegativeErrorStatus) {
-    printf("%%Failed to set value to SNMP variable, code=%d\n", answer.get_error_status());
-    return exit_code::kRefused;
-  }
-  if (status == snmp_status::kNoRandomness) {
-    // Nothing was sent: ids and salts need the system's random source.
-    printf("%%Protocol initialization failed\n");
-    return exit_code::kStartupFailed;
-  }
-  if (status == snmp_status::kMessageTooBig) {
-    // Nothing was sent: the value is too long for what one datagram carries.
-    printf("%%Invalid parameter: variable value (-val). Too long for one SNMP message.\n");
-    return exit_code::kInvalidValue;
-  }
-  if (status != snmp_status::kSuccess) {
-    printf("%%Failed to set value to SNMP variable, code=%d\n", status);
-    return exit_code::kRefused;
-  }
-  if (answer.get_type() == pdu_type::kReport) {
-    // A Report is the agent's refusal, never a confirmation.
-    PrintReport(answer, vb);
-    return exit_code::kRefused;
-  }
-  if (vb.valid() && !quiet) printf("OK\n");
-  return exit_code::kConfirmed;
+  return ExitCodeOf(outcome);
 }

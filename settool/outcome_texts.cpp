@@ -33,17 +33,17 @@ struct ReportReason {
 
 // Tried in this order; the counters an agent returns in a Report.
 const ReportReason kReportReasons[] = {
-    {"1.3.6.1.6.3.15.1.1.1.0", "Unsupported SecurityLevel (SNMPv3)"},
-    {"1.3.6.1.6.3.15.1.1.2.0", "Message not in TimeWindow (SNMPv3)"},
-    {"1.3.6.1.6.3.15.1.1.3.0", "Unknown SecurityName (SNMPv3)"},
-    {"1.3.6.1.6.3.15.1.1.4.0", "Unknown EngineID (SNMPv3)"},
-    {"1.3.6.1.6.3.15.1.1.5.0", "Authentication failure (SNMPv3)"},
-    {"1.3.6.1.6.3.15.1.1.6.0", "Decryption error (SNMPv3)"},
-    {"1.3.6.1.6.3.11.2.1.1.0", "Unsupported Security Model (SNMPv3)"},
-    {"1.3.6.1.6.3.11.2.1.2.0", "Invalid Message (SNMPv3)"},
-    {"1.3.6.1.6.3.11.2.1.3.0", "Unknown pdu handlers (SNMPv3)"},
-    {"1.3.6.1.6.3.12.1.4.0", "Unavailable Context (SNMPv3)"},
-    {"1.3.6.1.6.3.12.1.5.0", "Unknown Context (SNMPv3)"},
+    {snmp::kUnsupportedSecLevelsOid, "Unsupported SecurityLevel (SNMPv3)"},
+    {snmp::kNotInTimeWindowsOid, "Message not in TimeWindow (SNMPv3)"},
+    {snmp::kUnknownUserNamesOid, "Unknown SecurityName (SNMPv3)"},
+    {snmp::kUnknownEngineIdsOid, "Unknown EngineID (SNMPv3)"},
+    {snmp::kWrongDigestsOid, "Authentication failure (SNMPv3)"},
+    {snmp::kDecryptionErrorsOid, "Decryption error (SNMPv3)"},
+    {snmp::kUnknownSecurityModelsOid, "Unsupported Security Model (SNMPv3)"},
+    {snmp::kInvalidMsgsOid, "Invalid Message (SNMPv3)"},
+    {snmp::kUnknownPduHandlersOid, "Unknown pdu handlers (SNMPv3)"},
+    {snmp::kUnavailableContextsOid, "Unavailable Context (SNMPv3)"},
+    {snmp::kUnknownContextsOid, "Unknown Context (SNMPv3)"},
 };
 
 struct SyntaxNameRow {

@@ -1,9 +1,10 @@
 // The SNMP engine as a tool sees it: the value and address classes, the
 // request and its bindings, the targets, the session with its synchronous
 // requests, the SNMPv3 engine with its users, the protocol codes and every
-// status code. The one header a tool includes.
+// status code, the counters a Report names. The one header a tool includes.
 #pragma once
 
+#include "snmp/message/report_oids.h"
 #include "snmp/message/v3mp.h"
 #include "snmp/security_level.h"
 #include "snmp/session/snmp_session.h"

@@ -62,19 +62,19 @@ uint16_t UdpSocket::LocalPort() const {
   }
   Endpoint endpoint;
   return FromSockaddr(reinterpret_cast<const sockaddr*>(&local), length, endpoint) ? endpoint.port
-                                                                                 : 0;
+                                                                                   : 0;
 }
 
-bool UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
-  if (!IsOpen()) return false;
+int UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
+  if (!IsOpen()) return EBADF;
   sockaddr_storage peer;
   const socklen_t peer_length = ToSockaddr(to, peer);
   for (;;) {
     const ssize_t sent = ::sendto(Descriptor(m_handle), data, length, 0,
                                   reinterpret_cast<const sockaddr*>(&peer), peer_length);
-    if (sent == static_cast<ssize_t>(length)) return true;
+    if (sent == static_cast<ssize_t>(length)) return 0;
     if (sent < 0 && errno == EINTR) continue;
-    return false;
+    return sent < 0 && errno != 0 ? errno : EMSGSIZE;
   }
 }
 
@@ -89,22 +89,13 @@ WaitResult UdpSocket::WaitReadable(int milliseconds) {
   return WaitResult::kTimedOut;
 }
 
-std::ptrdiff_t UdpSocket::PendingLength() {
-  if (!IsOpen()) return -1;
-  uint8_t first;
-  // With MSG_TRUNC a datagram socket tells the whole length of the datagram.
-  const ssize_t length =
-      ::recv(Descriptor(m_handle), &first, sizeof first, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
-  return length < 0 ? -1 : length;
-}
-
 std::ptrdiff_t UdpSocket::ReceiveFrom(uint8_t* buffer, size_t capacity, Endpoint& source) {
   if (!IsOpen()) return -1;
   sockaddr_storage peer{};
   socklen_t peer_length = sizeof peer;
-  const ssize_t received = ::recvfrom(Descriptor(m_handle), buffer, capacity,
-                                      MSG_DONTWAIT | MSG_TRUNC,
-                                      reinterpret_cast<sockaddr*>(&peer), &peer_length);
+  const ssize_t received =
+      ::recvfrom(Descriptor(m_handle), buffer, capacity, MSG_DONTWAIT | MSG_TRUNC,
+                 reinterpret_cast<sockaddr*>(&peer), &peer_length);
   if (received < 0) return -1;
   FromSockaddr(reinterpret_cast<const sockaddr*>(&peer), peer_length, source);
   return received > static_cast<ssize_t>(capacity) ? static_cast<ssize_t>(capacity) : received;

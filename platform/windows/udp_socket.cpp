@@ -89,22 +89,24 @@ uint16_t UdpSocket::LocalPort() const {
   }
   Endpoint endpoint;
   return FromSockaddr(reinterpret_cast<const sockaddr*>(&local), length, endpoint) ? endpoint.port
-                                                                                 : 0;
+                                                                                   : 0;
 }
 
-bool UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
-  if (!IsOpen() || length > 0x7FFFFFFF) return false;
+int UdpSocket::SendTo(const Endpoint& to, const uint8_t* data, size_t length) {
+  if (!IsOpen()) return WSAENOTSOCK;
+  if (length > 0x7FFFFFFF) return WSAEMSGSIZE;
   sockaddr_storage peer;
   const int peer_length = ToSockaddr(to, peer);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const int sent = ::sendto(Socket(m_handle), reinterpret_cast<const char*>(data),
-                              static_cast<int>(length), 0,
-                              reinterpret_cast<const sockaddr*>(&peer), peer_length);
-    if (sent == static_cast<int>(length)) return true;
-    if (sent == SOCKET_ERROR && PassingError(WSAGetLastError())) continue;
-    return false;
+    const int sent =
+        ::sendto(Socket(m_handle), reinterpret_cast<const char*>(data), static_cast<int>(length), 0,
+                 reinterpret_cast<const sockaddr*>(&peer), peer_length);
+    if (sent == static_cast<int>(length)) return 0;
+    const int error = sent == SOCKET_ERROR ? WSAGetLastError() : WSAEMSGSIZE;
+    if (sent == SOCKET_ERROR && PassingError(error)) continue;
+    return error;
   }
-  return false;
+  return WSAECONNRESET;
 }
 
 WaitResult UdpSocket::WaitReadable(int milliseconds) {
@@ -119,14 +121,6 @@ WaitResult UdpSocket::WaitReadable(int milliseconds) {
   if (ready > 0) return WaitResult::kReadable;
   if (ready == SOCKET_ERROR) return WaitResult::kError;
   return WaitResult::kTimedOut;
-}
-
-std::ptrdiff_t UdpSocket::PendingLength() {
-  if (!IsOpen()) return -1;
-  // For a datagram socket: the length of the first datagram waiting.
-  u_long length = 0;
-  if (::ioctlsocket(Socket(m_handle), FIONREAD, &length) != 0 || length == 0) return -1;
-  return static_cast<std::ptrdiff_t>(length);
 }
 
 std::ptrdiff_t UdpSocket::ReceiveFrom(uint8_t* buffer, size_t capacity, Endpoint& source) {

@@ -91,7 +91,8 @@ void Writer::header(uint8_t tag, size_t length) {
   }
   const size_t count = length_octet_count(length);
   m_bytes.push_back(static_cast<uint8_t>(kLongLengthFlag | count));
-  for (size_t i = count; i > 0; --i) m_bytes.push_back(static_cast<uint8_t>(length >> (8 * (i - 1))));
+  for (size_t i = count; i > 0; --i)
+    m_bytes.push_back(static_cast<uint8_t>(length >> (8 * (i - 1))));
 }
 
 void Writer::integer(int64_t value, uint8_t tag) {
@@ -106,7 +107,8 @@ void Writer::unsigned_integer(uint64_t value, uint8_t tag) {
   const bool needs_zero = (value >> (8 * count - 1)) & 1;
   header(tag, count + (needs_zero ? 1 : 0));
   if (needs_zero) m_bytes.push_back(0x00);
-  for (size_t i = count; i > 0; --i) m_bytes.push_back(static_cast<uint8_t>(value >> (8 * (i - 1))));
+  for (size_t i = count; i > 0; --i)
+    m_bytes.push_back(static_cast<uint8_t>(value >> (8 * (i - 1))));
 }
 
 void Writer::octets(const uint8_t* data, size_t length, uint8_t tag) {
@@ -147,7 +149,8 @@ void Writer::end(size_t mark) {
   const size_t count = length_octet_count(length);
   m_bytes[mark] = static_cast<uint8_t>(kLongLengthFlag | count);
   uint8_t octets[sizeof(size_t)];
-  for (size_t i = 0; i < count; ++i) octets[i] = static_cast<uint8_t>(length >> (8 * (count - 1 - i)));
+  for (size_t i = 0; i < count; ++i)
+    octets[i] = static_cast<uint8_t>(length >> (8 * (count - 1 - i)));
   m_bytes.insert(m_bytes.begin() + static_cast<std::ptrdiff_t>(mark + 1), octets, octets + count);
 }
 

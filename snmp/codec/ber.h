@@ -16,12 +16,12 @@ inline constexpr size_t kMaxNesting = 16;  // constructed elements inside each o
 // begin() and closed with end(), which writes the length in minimal form.
 class Writer {
  public:
-  void integer(int64_t value, uint8_t tag = 0x02);    // two's complement, minimal
-  void unsigned_integer(uint64_t value, uint8_t tag); // leading 0x00 when the top bit is set
+  void integer(int64_t value, uint8_t tag = 0x02);     // two's complement, minimal
+  void unsigned_integer(uint64_t value, uint8_t tag);  // leading 0x00 when the top bit is set
   void octets(const uint8_t* data, size_t length, uint8_t tag = 0x04);
   void octets(const OctetStr& value, uint8_t tag = 0x04) { octets(value.data(), value.len(), tag); }
   void null(uint8_t tag = 0x05);
-  void oid(const Oid& value);  // the Oid must be valid
+  void oid(const Oid& value);                    // the Oid must be valid
   void raw(const uint8_t* data, size_t length);  // already encoded bytes
 
   size_t begin(uint8_t tag);  // returns a mark for end()
@@ -47,12 +47,15 @@ class Writer {
 class Reader {
  public:
   Reader(const uint8_t* data, size_t length) : m_pos(data), m_end(data + length) {}
+  // The reader points into the bytes: they must outlive it, so a temporary
+  // vector is refused.
   Reader(const std::vector<uint8_t>& bytes) : Reader(bytes.data(), bytes.size()) {}
+  Reader(const std::vector<uint8_t>&&) = delete;
 
   bool integer32(int32_t& value, uint8_t tag = 0x02);  // the value must fit 32 bits
   bool integer64(int64_t& value, uint8_t tag = 0x02);  // ... 64 bits
-  bool unsigned32(uint32_t& value, uint8_t tag);  // 0..4294967295
-  bool unsigned64(uint64_t& value, uint8_t tag);  // Counter64
+  bool unsigned32(uint32_t& value, uint8_t tag);       // 0..4294967295
+  bool unsigned64(uint64_t& value, uint8_t tag);       // Counter64
   bool octets(OctetStr& value, uint8_t tag = 0x04);
   // The content in place: data points into the reader's buffer.
   bool octets_view(const uint8_t*& data, size_t& length, uint8_t tag = 0x04);
@@ -74,7 +77,10 @@ class Reader {
 
  private:
   bool header(uint8_t expected_tag, size_t& length);
-  bool fail() { m_failed = true; return false; }
+  bool fail() {
+    m_failed = true;
+    return false;
+  }
 
   const uint8_t* m_pos;
   const uint8_t* m_end;

@@ -1,7 +1,9 @@
 #include "snmp/codec/pdu_codec.h"
 
+#include <cassert>
 #include <utility>
 
+#include "platform/secure_memory.h"
 #include "snmp/value/smi.h"
 
 namespace snmp {
@@ -178,18 +180,29 @@ bool decode_pdu(ber::Reader& reader, Pdu& pdu) {
 bool encode_community_message(int32_t version, const OctetStr& community, const Pdu& pdu,
                               std::vector<uint8_t>& out) {
   if (version != 0 && version != 1) return false;
-  // Build in the caller's buffer, so that its capacity is reused.
-  ber::Writer writer;
+  ber::Writer encoded_pdu;
+  if (!encode_pdu(encoded_pdu, pdu)) {
+    out.clear();
+    return false;
+  }
+  // The community is a secret: the caller's buffer gets room for the whole
+  // message before it is written, so that no copy of it is given back
+  // unwiped while the message grows. Its capacity is reused next time.
+  constexpr size_t kMostHeaders = 32;  // sequence, version, community headers
+  const size_t most = encoded_pdu.size() + community.len() + kMostHeaders;
+  platform::SecureZero(out.data(), out.size());
   out.clear();
+  if (out.capacity() < most) out.reserve(most);
+  ber::Writer writer;
   writer.bytes().swap(out);
   const size_t message_mark = writer.begin(smi::kSequence);
   writer.integer(version);
   writer.octets(community);
-  const bool encoded = encode_pdu(writer, pdu);
+  writer.raw(encoded_pdu.bytes().data(), encoded_pdu.size());
   writer.end(message_mark);
   writer.bytes().swap(out);
-  if (!encoded) out.clear();
-  return encoded;
+  assert(out.size() <= most);
+  return true;
 }
 
 bool decode_community_message(const uint8_t* data, size_t length, CommunityMessage& out) {

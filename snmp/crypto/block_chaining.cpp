@@ -7,8 +7,8 @@
 
 namespace snmp {
 
-void encrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv,
-                     const uint8_t* in, size_t length, Bytes& out) {
+void encrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv, const uint8_t* in,
+                     size_t length, Bytes& out) {
   if (chaining == Chaining::kCfb) {
     out.resize(length);
     cfb_encrypt(cipher.context, cipher.encrypt, cipher.block_size, iv, length, out.data(), in);
@@ -21,8 +21,8 @@ void encrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv,
               out.data());
 }
 
-bool decrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv,
-                     const uint8_t* in, size_t length, Bytes& out) {
+bool decrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv, const uint8_t* in,
+                     size_t length, Bytes& out) {
   if (chaining == Chaining::kCbc && length % cipher.block_size != 0) return false;
   out.resize(length);
   if (chaining == Chaining::kCfb) {

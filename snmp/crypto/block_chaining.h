@@ -25,11 +25,11 @@ enum class Chaining {
 };
 
 // Encrypts `length` octets into `out`; `iv` is used up.
-void encrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv,
-                     const uint8_t* in, size_t length, Bytes& out);
+void encrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv, const uint8_t* in,
+                     size_t length, Bytes& out);
 // Decrypts `length` octets into `out`; `iv` is used up. False when CBC is
 // given a length that is not whole blocks.
-bool decrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv,
-                     const uint8_t* in, size_t length, Bytes& out);
+bool decrypt_chained(const BlockCipher& cipher, Chaining chaining, uint8_t* iv, const uint8_t* in,
+                     size_t length, Bytes& out);
 
 }  // namespace snmp

@@ -18,8 +18,7 @@ class IdeaCipher {
   // Encrypts whole blocks; `length` is a multiple of 8, dst may equal src.
   void encrypt(size_t length, uint8_t* dst, const uint8_t* src) const;
   // The same with the signature of a block function for the chaining modes.
-  static void encrypt_blocks(const void* cipher, size_t length, uint8_t* dst,
-                             const uint8_t* src);
+  static void encrypt_blocks(const void* cipher, size_t length, uint8_t* dst, const uint8_t* src);
 
  private:
   static constexpr int kRounds = 8;

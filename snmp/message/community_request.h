@@ -20,8 +20,7 @@ struct CommunityRequest {
 // Gives `pdu` the request's id and a zero error-status and index, and encodes
 // it (its type and bindings) with the request's version and community. False
 // when the PDU cannot be encoded.
-bool encode_community_request(const CommunityRequest& request, Pdu& pdu,
-                              std::vector<uint8_t>& out);
+bool encode_community_request(const CommunityRequest& request, Pdu& pdu, std::vector<uint8_t>& out);
 
 // Decides what a datagram from the target means for the request. The answer
 // is a Response of the same version and community carrying the request-id,

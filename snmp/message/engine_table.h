@@ -40,8 +40,7 @@ class EngineTable {
   EngineClock clock_of(const OctetStr& engine_id) const;
   // For a request that is not authenticated: the authenticated clock when
   // known, else the one discovery at that address claimed.
-  EngineClock clock_for_unauthenticated(const UdpAddress& address,
-                                        const OctetStr& engine_id) const;
+  EngineClock clock_for_unauthenticated(const UdpAddress& address, const OctetStr& engine_id) const;
 
   // Records the engine that discovery found at an address (replacing what
   // that address had), with the clock its Report claimed.

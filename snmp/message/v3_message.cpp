@@ -146,9 +146,8 @@ bool decode_v3_message(const uint8_t* data, size_t length, V3Message& out) {
   int32_t version = 0;
   const uint8_t* security = nullptr;
   size_t security_length = 0;
-  if (!datagram.enter(kSequence, message) || !datagram.at_end() ||
-      !message.integer32(version) || version != kSnmpVersion3 ||
-      !decode_header(message, out.header) ||
+  if (!datagram.enter(kSequence, message) || !datagram.at_end() || !message.integer32(version) ||
+      version != kSnmpVersion3 || !decode_header(message, out.header) ||
       !message.octets_view(security, security_length)) {
     return false;
   }

@@ -40,7 +40,7 @@ struct UsmSecurityParameters {
   int32_t engine_boots = 0;
   int32_t engine_time = 0;
   OctetStr user_name;
-  OctetStr auth_parameters;     // outgoing: reserved as this many zero octets
+  OctetStr auth_parameters;  // outgoing: reserved as this many zero octets
   OctetStr privacy_parameters;
 };
 
@@ -64,8 +64,8 @@ bool encode_v3_message(const V3Header& header, const UsmSecurityParameters& secu
 struct V3Message {
   V3Header header;
   UsmSecurityParameters security;
-  size_t auth_offset = 0;         // of the auth parameters' content in the datagram
-  bool encrypted = false;         // msgData is an OCTET STRING (encryptedPDU)
+  size_t auth_offset = 0;             // of the auth parameters' content in the datagram
+  bool encrypted = false;             // msgData is an OCTET STRING (encryptedPDU)
   const uint8_t* msg_data = nullptr;  // the ScopedPDU element, or the ciphertext
   size_t msg_data_length = 0;
 };

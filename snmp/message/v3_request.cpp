@@ -1,5 +1,7 @@
 #include "snmp/message/v3_request.h"
 
+#include <cassert>
+
 #include "snmp/usm/auth/auth_protocol.h"
 #include "snmp/codec/pdu_codec.h"
 #include "snmp/message/community_request.h"
@@ -50,8 +52,7 @@ bool newer_than(const EngineClock& clock, const UsmSecurityParameters& security,
                 Clock::time_point now) {
   const uint32_t boots = static_cast<uint32_t>(security.engine_boots);
   const uint32_t time = static_cast<uint32_t>(security.engine_time);
-  return !clock.known || boots > clock.boots ||
-         (boots == clock.boots && time > clock.time_at(now));
+  return !clock.known || boots > clock.boots || (boots == clock.boots && time > clock.time_at(now));
 }
 
 void learn_engine(const UsmSecurityParameters& security, bool authenticated, V3Received& out) {
@@ -65,7 +66,8 @@ void learn_engine(const UsmSecurityParameters& security, bool authenticated, V3R
 // The authenticated part: the user and engine are ours and the digest holds.
 bool authentic(const PendingV3Request& pending, const V3Message& message, const uint8_t* data,
                size_t length) {
-  if (pending.security_level < kAuthNoPriv || pending.keys == nullptr || pending.keys->auth == nullptr) {
+  if (pending.security_level < kAuthNoPriv || pending.keys == nullptr ||
+      pending.keys->auth == nullptr) {
     return false;
   }
   return message.security.user_name == pending.user_name &&
@@ -87,8 +89,8 @@ bool read_scoped_pdu(const PendingV3Request& pending, const V3Message& message, 
   const OctetStr& parameters = message.security.privacy_parameters;
   Bytes plaintext;
   if (!pending.keys->privacy->decrypt(pending.keys->privacy_key, context, parameters.data(),
-                                      parameters.len(), message.msg_data,
-                                      message.msg_data_length, plaintext)) {
+                                      parameters.len(), message.msg_data, message.msg_data_length,
+                                      plaintext)) {
     return false;
   }
   return decode_scoped_pdu(plaintext.data(), plaintext.size(), true, out);
@@ -134,7 +136,7 @@ Incoming process_response(const PendingV3Request& pending, const V3Message& mess
       security_level_of(message.header.flags) < pending.security_level ||
       message.security.user_name != pending.user_name ||
       message.security.engine_id != pending.engine_id ||
-      scoped.context_engine_id != pending.context_engine_id ||
+      scoped.context_engine_id != context_engine_id_of(pending) ||
       scoped.context_name != pending.context_name) {
     return Incoming::kDrop;
   }
@@ -144,23 +146,25 @@ Incoming process_response(const PendingV3Request& pending, const V3Message& mess
 
 }  // namespace
 
-int check_v3_request_fits(const Pdu& pdu) {
+Status check_v3_request_fits(const Pdu& pdu) {
   ber::Writer writer;
-  if (!encode_pdu(writer, pdu)) return snmp_status::kInvalidPdu;
+  if (!encode_pdu(writer, pdu)) return Status::kInvalidPdu;
   // The most that the message adds around the PDU: headers and lengths,
   // msgGlobalData, the security parameters with the longest engine ID, user
   // name, MAC and salt, the ScopedPDU with the longest context engine ID, the
   // encryptedPDU header and a cipher block of padding.
   constexpr size_t kMostAroundThePdu = 320;
   const size_t most = writer.size() + pdu.get_context_name().len() + kMostAroundThePdu;
-  return most > static_cast<size_t>(kMaxUdpMessageSize) ? snmp_status::kMessageTooBig
-                                                        : snmp_status::kSuccess;
+  return most > static_cast<size_t>(kMaxUdpMessageSize) ? Status::kMessageTooBig : Status::kSuccess;
 }
 
 void set_scope(PendingV3Request& pending, const Pdu& pdu) {
-  pending.context_engine_id =
-      pdu.get_context_engine_id().empty() ? pending.engine_id : pdu.get_context_engine_id();
+  pending.context_engine_id = pdu.get_context_engine_id();
   pending.context_name = pdu.get_context_name();
+}
+
+const OctetStr& context_engine_id_of(const PendingV3Request& pending) {
+  return pending.context_engine_id.empty() ? pending.engine_id : pending.context_engine_id;
 }
 
 PendingV3Request discovery_request(int32_t msg_id, int32_t request_id) {
@@ -173,17 +177,18 @@ PendingV3Request discovery_request(int32_t msg_id, int32_t request_id) {
   return pending;
 }
 
-int build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
-                     Clock::time_point now, std::vector<uint8_t>& out) {
-  if (!keys_cover_level(pending)) return snmp_status::kSecurityLevelNotAvailable;
+Status build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
+                        Clock::time_point now, std::vector<uint8_t>& out) {
+  if (!keys_cover_level(pending)) return Status::kSecurityLevelNotAvailable;
+  // Discovery goes unauthenticated, with no engine ID and no user name.
+  assert(!pending.discovery || (pending.security_level == kNoAuthNoPriv &&
+                                pending.engine_id.empty() && pending.user_name.empty()));
   pdu.set_request_id(pending.request_id);
   pdu.set_error_status(0);
   pdu.set_error_index(0);
-  const OctetStr& context_engine_id =
-      pending.context_engine_id.empty() ? pending.engine_id : pending.context_engine_id;
   ber::Writer scoped;
-  if (!encode_scoped_pdu(context_engine_id, pending.context_name, pdu, scoped)) {
-    return snmp_status::kInvalidPdu;
+  if (!encode_scoped_pdu(context_engine_id_of(pending), pending.context_name, pdu, scoped)) {
+    return Status::kInvalidPdu;
   }
   UsmSecurityParameters security = outgoing_security(pending, now);
   V3Header header;
@@ -200,7 +205,7 @@ int build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
     if (!pending.keys->privacy->encrypt(pending.keys->privacy_key, context, salt,
                                         scoped.bytes().data(), scoped.size(), ciphertext,
                                         parameters)) {
-      return snmp_status::kEncryptionFailed;
+      return Status::kEncryptionFailed;
     }
     security.privacy_parameters = OctetStr(parameters, kPrivParamsLength);
   }
@@ -208,17 +213,17 @@ int build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
   size_t auth_offset = 0;
   if (!encode_v3_message(header, security, msg_data.data(), msg_data.size(), encrypt, out,
                          auth_offset)) {
-    return snmp_status::kGeneralError;
+    return Status::kGeneralError;
   }
-  if (out.size() > static_cast<size_t>(kMaxUdpMessageSize)) return snmp_status::kMessageTooBig;
+  if (out.size() > static_cast<size_t>(kMaxUdpMessageSize)) return Status::kMessageTooBig;
   if (pending.security_level >= kAuthNoPriv) {
     pending.keys->auth->sign(pending.keys->auth_key, out.data(), out.size(), auth_offset);
   }
-  return snmp_status::kSuccess;
+  return Status::kSuccess;
 }
 
-Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data,
-                             size_t length, Clock::time_point now, V3Received& out) {
+Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data, size_t length,
+                             Clock::time_point now, V3Received& out) {
   V3Message message;
   if (!decode_v3_message(data, length, message) || message.header.msg_id != pending.msg_id ||
       message.header.security_model != kUsmSecurityModel) {
@@ -241,7 +246,8 @@ Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* dat
     if (!in_time_window(pending.clock, message.security, now)) return Incoming::kDrop;
     if (newer_than(pending.clock, message.security, now)) learn_engine(message.security, true, out);
   }
-  if (type == pdu_type::kReport) return process_report(pending, message, authenticated, scoped, out);
+  if (type == pdu_type::kReport)
+    return process_report(pending, message, authenticated, scoped, out);
   return process_response(pending, message, scoped, out);
 }
 

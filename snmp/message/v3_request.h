@@ -13,6 +13,7 @@
 #include "snmp/message/incoming.h"
 #include "snmp/message/report_oids.h"
 #include "snmp/security_level.h"
+#include "snmp/status.h"
 #include "snmp/value/octet_str.h"
 #include "snmp/value/pdu.h"
 #include "snmp/usm/usm_user.h"
@@ -30,33 +31,37 @@ struct PendingV3Request {
   bool discovery = false;  // engine-ID discovery: empty engine ID and user name
   bool may_resync = true;  // a not-in-time-window Report may still cause a resend
   OctetStr user_name;
-  OctetStr engine_id;                   // the authoritative engine ID used
-  OctetStr context_engine_id;           // the scope the answer must carry: as sent
+  OctetStr engine_id;          // the authoritative engine ID used
+  OctetStr context_engine_id;  // as the caller set it; empty: the engine's (context_engine_id_of)
   OctetStr context_name;
   const LocalizedKeys* keys = nullptr;  // needed from authNoPriv on
-  EngineClock clock;  // the engine's boots and time as we know them (authenticated, save
-                      // at noAuthNoPriv, where discovery's serve)
+  EngineClock clock;  // the engine's boots and time as we know them: from an authenticated
+                      // message, except at noAuthNoPriv, where discovery's values serve
 };
 
 // Gives `pdu` the request's id and zero error fields, and encodes the whole
-// message: context engine ID and name as `pending` holds them (see
-// scope_of); encrypted with `salt` at authPriv; signed from authNoPriv on.
+// message: in the context of context_engine_id_of and the context name;
+// encrypted with `salt` at authPriv; signed from authNoPriv on.
 // Returns kSuccess, kInvalidPdu, kEncryptionFailed or kMessageTooBig.
-int build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
-                     Clock::time_point now, std::vector<uint8_t>& out);
+Status build_v3_request(const PendingV3Request& pending, Pdu& pdu, uint64_t salt,
+                        Clock::time_point now, std::vector<uint8_t>& out);
 
 // Whether `pdu` (its type set) can go out in one datagram whatever the
 // engine, user and keys turn out to be: kSuccess, kInvalidPdu or
 // kMessageTooBig. Checked before discovery, so that a request that cannot be
 // sent sends nothing at all.
-int check_v3_request_fits(const Pdu& pdu);
+Status check_v3_request_fits(const Pdu& pdu);
 
 // The answer to a discovery request: an empty Get at noAuthNoPriv.
 PendingV3Request discovery_request(int32_t msg_id, int32_t request_id);
 
-// The context `pdu` goes to: its context engine ID when set, else the
-// authoritative engine's ID, and its context name.
+// Takes the context `pdu` asks for: its context engine ID (empty: the
+// authoritative engine's) and its context name.
 void set_scope(PendingV3Request& pending, const Pdu& pdu);
+
+// The context engine ID a request goes to, and its answer must carry: the one
+// set, else the authoritative engine's ID. The one place of that default.
+const OctetStr& context_engine_id_of(const PendingV3Request& pending);
 
 struct V3Received {
   Pdu pdu;                     // the Response or Report (kAnswer, kReport)
@@ -69,7 +74,7 @@ struct V3Received {
 };
 
 // Decides what one datagram from the target means for `pending` at `now`.
-Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data,
-                             size_t length, Clock::time_point now, V3Received& out);
+Incoming process_v3_response(const PendingV3Request& pending, const uint8_t* data, size_t length,
+                             Clock::time_point now, V3Received& out);
 
 }  // namespace snmp

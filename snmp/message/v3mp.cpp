@@ -5,18 +5,18 @@
 
 v3MP* v3MP::I = nullptr;
 
-v3MP::v3MP(const OctetStr& local_engine_id, unsigned int engine_boots, int& status)
+v3MP::v3MP(const OctetStr& local_engine_id, unsigned int engine_boots, snmp::Status& status)
     : m_local_engine_id(local_engine_id), m_engine_boots(engine_boots) {
   if (I != nullptr) {
-    status = snmp_status::kEngineAlreadyExists;
+    status = snmp::Status::kEngineAlreadyExists;
     return;
   }
   if (!snmp::random_u64(m_salt)) {
-    status = snmp_status::kRandomSourceFailed;
+    status = snmp::Status::kRandomSourceFailed;
     return;
   }
   I = this;
-  status = snmp_status::kMpOk;
+  status = snmp::Status::kSuccess;
 }
 
 v3MP::~v3MP() {

@@ -6,15 +6,16 @@
 #include <cstdint>
 
 #include "snmp/message/engine_table.h"
+#include "snmp/status.h"
 #include "snmp/value/octet_str.h"
 #include "snmp/usm/usm.h"
 
 class v3MP {
  public:
-  // status is snmp_status::kMpOk (-1401) on success; kEngineAlreadyExists when
+  // status is kSuccess; kEngineAlreadyExists when
   // this process has an engine already (the first one stays in charge);
   // kRandomSourceFailed when the system gave no randomness for the salts.
-  v3MP(const OctetStr& local_engine_id, unsigned int engine_boots, int& status);
+  v3MP(const OctetStr& local_engine_id, unsigned int engine_boots, snmp::Status& status);
   ~v3MP();
   v3MP(const v3MP&) = delete;
   v3MP& operator=(const v3MP&) = delete;

@@ -14,7 +14,7 @@ Exchange::Actions send_what_is_asked(Exchange& exchange, DatagramChannel& channe
   if (!actions.send) return actions;
   const std::vector<uint8_t>& datagram = exchange.datagram();
   if (!channel.send_to(exchange.destination(), datagram.data(), datagram.size())) {
-    return exchange.fail(snmp_status::kSendFailed);
+    return exchange.fail(Status::kSendFailed);
   }
   if (!actions.idle_work) return actions;
   exchange.run_idle_work();
@@ -22,21 +22,18 @@ Exchange::Actions send_what_is_asked(Exchange& exchange, DatagramChannel& channe
 }
 
 // Reads the datagram waiting and hands it to the exchange.
-Exchange::Actions hand_over(Exchange& exchange, DatagramChannel& channel,
-                            std::vector<uint8_t>& buffer, const Exchange::Actions& waiting) {
-  // The buffer grows to what arrives: sized up front to the largest
-  // datagram, its zero filling alone would cost more than the exchange.
-  const std::ptrdiff_t length = channel.waiting_length();
-  if (length > static_cast<std::ptrdiff_t>(buffer.size())) buffer.resize(static_cast<size_t>(length));
+Exchange::Actions hand_over(Exchange& exchange, DatagramChannel& channel, ReceiveBuffer& buffer,
+                            const Exchange::Actions& waiting) {
   UdpAddress source;
-  const std::ptrdiff_t received = channel.receive(buffer.data(), buffer.size(), source);
+  const std::ptrdiff_t received = channel.receive(buffer.data(), buffer.capacity(), source);
   if (received < 0) return waiting;
+  buffer.filled(static_cast<size_t>(received));
   return exchange.on_datagram(source, buffer.data(), static_cast<size_t>(received), Clock::now());
 }
 
 }  // namespace
 
-int run_blocking(Exchange& exchange, DatagramChannel& channel, std::vector<uint8_t>& buffer) {
+Status run_blocking(Exchange& exchange, DatagramChannel& channel, ReceiveBuffer& buffer) {
   Exchange::Actions actions = exchange.start(Clock::now());
   for (;;) {
     actions = send_what_is_asked(exchange, channel, actions);
@@ -48,7 +45,7 @@ int run_blocking(Exchange& exchange, DatagramChannel& channel, std::vector<uint8
         actions = exchange.on_timer(std::max(Clock::now(), actions.wake_at));
         break;
       case DatagramChannel::Wait::kError:
-        actions = exchange.fail(snmp_status::kReceiveFailed);
+        actions = exchange.fail(Status::kReceiveFailed);
         break;
       case DatagramChannel::Wait::kReadable:
         actions = hand_over(exchange, channel, buffer, actions);

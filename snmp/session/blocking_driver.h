@@ -8,11 +8,12 @@
 
 #include "snmp/session/exchange.h"
 #include "snmp/transport/datagram_channel.h"
+#include "snmp/transport/receive_buffer.h"
 
 namespace snmp {
 
-// Runs `exchange` to its end and returns its status. `buffer` is the
-// receive buffer, grown to the longest datagram that arrives.
-int run_blocking(Exchange& exchange, DatagramChannel& channel, std::vector<uint8_t>& buffer);
+// Runs `exchange` to its end and returns its status. Datagrams are read
+// whole into `buffer`.
+Status run_blocking(Exchange& exchange, DatagramChannel& channel, ReceiveBuffer& buffer);
 
 }  // namespace snmp

@@ -14,12 +14,12 @@ CommunityExchange::CommunityExchange(const CommunitySetup& setup, const Pdu& req
 }
 
 void CommunityExchange::begin(Clock::time_point now) {
-  if (!random_id(m_request.request_id)) return finish(snmp_status::kNoRandomness);
+  if (!random_id(m_request.request_id)) return finish(Status::kNoRandomness);
   if (!encode_community_request(m_request, pdu(), message())) {
-    return finish(snmp_status::kInvalidPdu);
+    return finish(Status::kInvalidPdu);
   }
   if (message().size() > static_cast<size_t>(kMaxUdpMessageSize)) {
-    return finish(snmp_status::kMessageTooBig);
+    return finish(Status::kMessageTooBig);
   }
   transmit(now);
 }
@@ -27,9 +27,10 @@ void CommunityExchange::begin(Clock::time_point now) {
 void CommunityExchange::receive(const uint8_t* data, size_t length, Clock::time_point) {
   Pdu answer;
   if (match_community_response(m_request, data, length, answer) == Incoming::kDrop) return;
-  finish(take_answer(pdu(), answer));
+  take_answer(pdu(), answer);
+  finish(Status::kSuccess);
 }
 
-int CommunityExchange::rebuild_for_retry(Clock::time_point) { return snmp_status::kSuccess; }
+Status CommunityExchange::rebuild_for_retry(Clock::time_point) { return Status::kSuccess; }
 
 }  // namespace snmp

@@ -22,7 +22,7 @@ class CommunityExchange : public Exchange {
  private:
   void begin(Clock::time_point now) override;
   void receive(const uint8_t* data, size_t length, Clock::time_point now) override;
-  int rebuild_for_retry(Clock::time_point now) override;
+  Status rebuild_for_retry(Clock::time_point now) override;
 
   CommunityRequest m_request;
 };

@@ -24,7 +24,7 @@ const Exchange::Actions& Exchange::start(Clock::time_point now) {
 }
 
 const Exchange::Actions& Exchange::on_datagram(const UdpAddress& source, const uint8_t* data,
-                                                size_t length, Clock::time_point now) {
+                                               size_t length, Clock::time_point now) {
   next_actions();
   if (!finished() && source == m_timing.peer) receive(data, length, now);
   return m_actions;
@@ -34,12 +34,12 @@ const Exchange::Actions& Exchange::on_timer(Clock::time_point now) {
   next_actions();
   if (finished() || now < m_actions.wake_at) return m_actions;
   if (m_retries_left == 0) {
-    finish(snmp_status::kTimeout);
+    finish(Status::kTimeout);
     return m_actions;
   }
   --m_retries_left;
-  const int status = rebuild_for_retry(now);
-  if (status != snmp_status::kSuccess) {
+  const Status status = rebuild_for_retry(now);
+  if (status != Status::kSuccess) {
     finish(status);
   } else {
     transmit(now);
@@ -47,7 +47,7 @@ const Exchange::Actions& Exchange::on_timer(Clock::time_point now) {
   return m_actions;
 }
 
-const Exchange::Actions& Exchange::fail(int status) {
+const Exchange::Actions& Exchange::fail(Status status) {
   next_actions();
   if (!finished()) finish(status);
   return m_actions;
@@ -70,7 +70,9 @@ void Exchange::transmit(Clock::time_point now, bool idle_work) {
   m_actions.wake_at = now + m_timing.timeout;
 }
 
-void Exchange::finish(int status) {
+void Exchange::renew_retries() { m_retries_left = m_timing.retries < 0 ? 0 : m_timing.retries; }
+
+void Exchange::finish(Status status) {
   m_status = status;
   m_actions.send = false;
   m_actions.idle_work = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "snmp/clock.h"
+#include "snmp/status.h"
 #include "snmp/value/address.h"
 #include "snmp/value/pdu.h"
 
@@ -19,18 +20,18 @@ namespace snmp {
 
 // Where a request goes and how long it waits.
 struct ExchangeTiming {
-  UdpAddress peer;                 // answers are taken from this address and port only
-  Clock::duration timeout{};       // the wait after each transmission
-  int retries = 0;                 // transmissions of the same request after a time-out
+  UdpAddress peer;            // answers are taken from this address and port only
+  Clock::duration timeout{};  // the wait after each transmission
+  int retries = 0;            // resends of each request after a time-out
 };
 
 class Exchange {
  public:
   // What the driver does after an event, in this order.
   struct Actions {
-    bool send = false;       // send datagram() to destination()
-    bool idle_work = false;  // then run_idle_work() and idle_work_done(now)
-    bool finished = false;   // status() and pdu() hold the outcome; nothing more to do
+    bool send = false;            // send datagram() to destination()
+    bool idle_work = false;       // then run_idle_work() and idle_work_done(now)
+    bool finished = false;        // status() and pdu() hold the outcome; nothing more to do
     Clock::time_point wake_at{};  // while not finished: on_timer() at or after this time
   };
 
@@ -47,10 +48,12 @@ class Exchange {
                              Clock::time_point now);
   // The wake-up time came: the request goes again while retries are left,
   // else the exchange ends with kTimeout. Earlier than wake_at, nothing happens.
+  // Each request of the exchange (an SNMPv3 discovery, then the request
+  // itself) has the retries of the timing to itself.
   const Actions& on_timer(Clock::time_point now);
   // The driver could not send or receive: ends with that status
   // (kSendFailed, kReceiveFailed).
-  const Actions& fail(int status);
+  const Actions& fail(Status status);
 
   // Work the exchange can do while its datagram travels (turning passwords
   // into keys); offered once, right after a send. The time-out then counts
@@ -66,7 +69,7 @@ class Exchange {
 
   bool finished() const { return m_actions.finished; }
   // Once finished: a status of snmp/status.h, as Snmp::set returns it.
-  int status() const { return m_status; }
+  Status status() const { return m_status; }
   // The request; once answered, the answer in its place (snmp/message/answer.h).
   Pdu& pdu() { return m_pdu; }
   const Pdu& pdu() const { return m_pdu; }
@@ -80,7 +83,7 @@ class Exchange {
   virtual void receive(const uint8_t* data, size_t length, Clock::time_point now) = 0;
   // The request once more after a time-out, into message(): a status of
   // snmp/status.h, kSuccess when it is ready to go.
-  virtual int rebuild_for_retry(Clock::time_point now) = 0;
+  virtual Status rebuild_for_retry(Clock::time_point now) = 0;
   virtual void idle_work() {}
 
   std::vector<uint8_t>& message() { return m_message; }
@@ -88,7 +91,10 @@ class Exchange {
   // Asks the driver to send message() now, and to wake the exchange one
   // time-out later; with `idle_work`, to offer the idle work first.
   void transmit(Clock::time_point now, bool idle_work = false);
-  void finish(int status);
+  void finish(Status status);
+  // A new request begins (the one after a discovery): it gets the timing's
+  // retries afresh, whatever the one before it used.
+  void renew_retries();
 
  private:
   Actions& next_actions();
@@ -97,7 +103,7 @@ class Exchange {
   Pdu m_pdu;
   std::vector<uint8_t> m_message;
   Actions m_actions;
-  int m_status = 0;
+  Status m_status = Status::kSuccess;
   int m_transmissions = 0;
   int m_retries_left = 0;
 };

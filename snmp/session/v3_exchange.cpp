@@ -15,12 +15,12 @@ V3Exchange::V3Exchange(const V3Setup& setup, const Pdu& request)
 
 void V3Exchange::begin(Clock::time_point now) {
   // A request that cannot go out sends nothing, not even the discovery.
-  const int fits = check_v3_request_fits(pdu());
-  if (fits != snmp_status::kSuccess) return finish(fits);
+  const Status fits = check_v3_request_fits(pdu());
+  if (fits != Status::kSuccess) return finish(fits);
   if (!m_setup.engine_id.empty()) return request(m_setup.engine_id, now);
   const RemoteEngine* known = m_setup.engines->find_by_address(timing().peer);
   if (known == nullptr) return discover(now);
-  if (known->engine_id.empty()) return finish(snmp_status::kDiscoveryFailed);
+  if (known->engine_id.empty()) return finish(Status::kDiscoveryFailed);
   request(known->engine_id, now);
 }
 
@@ -28,10 +28,10 @@ void V3Exchange::begin(Clock::time_point now) {
 // it is offered as idle work while the discovery and its answer travel.
 void V3Exchange::discover(Clock::time_point now) {
   int32_t request_id = 0;
-  if (!random_id(request_id)) return finish(snmp_status::kNoRandomness);
+  if (!random_id(request_id)) return finish(Status::kNoRandomness);
   m_pending = discovery_request(0, request_id);
-  const int status = build(now);
-  if (status != snmp_status::kSuccess) return finish(status);
+  const Status status = build(now);
+  if (status != Status::kSuccess) return finish(status);
   transmit(now, m_setup.level >= kAuthNoPriv && m_setup.keys != nullptr);
 }
 
@@ -41,9 +41,12 @@ void V3Exchange::idle_work() {
   m_setup.keys->prepare();
 }
 
+// The discovery's retries are its own: a lost discovery answer does not use
+// up those of the request.
 void V3Exchange::request(const OctetStr& engine_id, Clock::time_point now) {
+  renew_retries();
   PendingV3Request pending;
-  if (!random_id(pending.request_id)) return finish(snmp_status::kNoRandomness);
+  if (!random_id(pending.request_id)) return finish(Status::kNoRandomness);
   pending.engine_id = engine_id;
   pending.security_level = m_setup.level;
   pending.user_name = m_setup.user_name;
@@ -53,8 +56,8 @@ void V3Exchange::request(const OctetStr& engine_id, Clock::time_point now) {
   set_scope(pending, pdu());
   m_pending = std::move(pending);
   m_outstanding.clear();
-  const int status = build(now);
-  if (status != snmp_status::kSuccess) return finish(status);
+  const Status status = build(now);
+  if (status != Status::kSuccess) return finish(status);
   transmit(now);
 }
 
@@ -62,8 +65,8 @@ void V3Exchange::request(const OctetStr& engine_id, Clock::time_point now) {
 // request goes with 0 and 0, and the agent's authenticated not-in-time-window
 // Report tells them for the one resend. Only a request that is not
 // authenticated takes discovery's.
-int V3Exchange::build(Clock::time_point now) {
-  if (!random_id(m_pending.msg_id)) return snmp_status::kNoRandomness;
+Status V3Exchange::build(Clock::time_point now) {
+  if (!random_id(m_pending.msg_id)) return Status::kNoRandomness;
   uint64_t salt = 0;
   if (!m_pending.discovery) {
     const EngineTable& engines = *m_setup.engines;
@@ -74,13 +77,13 @@ int V3Exchange::build(Clock::time_point now) {
   }
   Pdu probe;  // discovery: an empty Get
   probe.set_type(pdu_type::kGet);
-  const int status =
+  const Status status =
       build_v3_request(m_pending, m_pending.discovery ? probe : pdu(), salt, now, message());
-  if (status == snmp_status::kSuccess) m_outstanding.push_back(m_pending.msg_id);
+  if (status == Status::kSuccess) m_outstanding.push_back(m_pending.msg_id);
   return status;
 }
 
-int V3Exchange::rebuild_for_retry(Clock::time_point now) { return build(now); }
+Status V3Exchange::rebuild_for_retry(Clock::time_point now) { return build(now); }
 
 bool V3Exchange::outstanding(int32_t msg_id) const {
   return std::find(m_outstanding.begin(), m_outstanding.end(), msg_id) != m_outstanding.end();
@@ -114,18 +117,21 @@ void V3Exchange::record_engine(const V3Received& received, Clock::time_point now
 }
 
 void V3Exchange::discovered(Incoming outcome, Clock::time_point now) {
-  if (outcome != Incoming::kDiscovered) return finish(snmp_status::kDiscoveryFailed);
+  if (outcome != Incoming::kDiscovered) return finish(Status::kDiscoveryFailed);
   const RemoteEngine* known = m_setup.engines->find_by_address(timing().peer);
-  if (known == nullptr || known->engine_id.empty()) return finish(snmp_status::kDiscoveryFailed);
+  if (known == nullptr || known->engine_id.empty()) return finish(Status::kDiscoveryFailed);
   request(known->engine_id, now);
 }
 
 void V3Exchange::answered(Incoming outcome, V3Received& received, Clock::time_point now) {
-  if (outcome != Incoming::kResend) return finish(take_answer(pdu(), received.pdu));
+  if (outcome != Incoming::kResend) {
+    take_answer(pdu(), received.pdu);
+    return finish(Status::kSuccess);
+  }
   m_pending.may_resync = false;
   m_outstanding.clear();
-  const int status = build(now);
-  if (status != snmp_status::kSuccess) return finish(status);
+  const Status status = build(now);
+  if (status != Status::kSuccess) return finish(status);
   transmit(now);
 }
 

@@ -9,18 +9,18 @@
 
 namespace snmp {
 
-int run_v3_request(DatagramChannel& transport, std::vector<uint8_t>& buffer, const UTarget& target,
-                   uint8_t type, Pdu& pdu) {
+Status run_v3_request(DatagramChannel& transport, ReceiveBuffer& buffer, const UTarget& target,
+                      uint8_t type, Pdu& pdu) {
   v3MP* engine = v3MP::I;
-  if (engine == nullptr) return snmp_status::kNoV3Engine;
+  if (engine == nullptr) return Status::kNoV3Engine;
   if (target.get_security_model() != kUsmSecurityModel) {
-    return snmp_status::kUnsupportedSecurityModel;
+    return Status::kUnsupportedSecurityModel;
   }
   UsmUser* user = engine->get_usm()->find_user(target.get_security_name());
-  if (user == nullptr) return snmp_status::kUnknownUser;
+  if (user == nullptr) return Status::kUnknownUser;
   if (!is_security_level(pdu.get_security_level()) ||
       pdu.get_security_level() > user->max_security_level()) {
-    return snmp_status::kSecurityLevelNotAvailable;
+    return Status::kSecurityLevelNotAvailable;
   }
   pdu.set_type(type);
   UserKeySource keys(*user);
@@ -33,7 +33,7 @@ int run_v3_request(DatagramChannel& transport, std::vector<uint8_t>& buffer, con
   setup.next_salt = [engine] { return engine->next_salt(); };
   setup.keys = &keys;
   V3Exchange exchange(setup, pdu);
-  const int status = run_blocking(exchange, transport, buffer);
+  const Status status = run_blocking(exchange, transport, buffer);
   pdu = exchange.pdu();
   return status;
 }

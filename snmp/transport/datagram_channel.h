@@ -22,9 +22,6 @@ class DatagramChannel {
   // Blocks until a datagram can be read or the deadline has passed. Never
   // reports kDeadline before the deadline.
   virtual Wait wait_until(Clock::time_point deadline) = 0;
-  // The length of the datagram waiting to be read, which stays queued; -1
-  // when nothing is waiting. Lets a caller size its buffer to what arrived.
-  virtual std::ptrdiff_t waiting_length() = 0;
   // Reads one waiting datagram without blocking: its length (a datagram
   // longer than `capacity` is cut), or -1 when nothing could be read.
   virtual std::ptrdiff_t receive(uint8_t* buffer, size_t capacity, UdpAddress& source) = 0;

@@ -20,7 +20,12 @@ int UdpTransport::open(bool ipv6, uint16_t port) {
 
 bool UdpTransport::send_to(const UdpAddress& to, const uint8_t* data, size_t length) {
   platform::Endpoint peer;
-  return to.to_endpoint(peer) && m_socket.SendTo(peer, data, length);
+  if (!to.to_endpoint(peer)) {
+    m_send_error = 0;  // no system call made, so no code of the system's
+    return false;
+  }
+  m_send_error = m_socket.SendTo(peer, data, length);
+  return m_send_error == 0;
 }
 
 UdpTransport::Wait UdpTransport::wait_until(Clock::time_point deadline) {

@@ -25,13 +25,16 @@ class UdpTransport final : public DatagramChannel {
   uint16_t local_port() const { return m_socket.LocalPort(); }  // 0 when not open
 
   bool send_to(const UdpAddress& to, const uint8_t* data, size_t length) override;
+  // The system's error code of the last send that failed (0 when it made no
+  // system call, or after a send that went out).
+  int send_error() const { return m_send_error; }
   Wait wait_until(Clock::time_point deadline) override;
-  std::ptrdiff_t waiting_length() override { return m_socket.PendingLength(); }
   std::ptrdiff_t receive(uint8_t* buffer, size_t capacity, UdpAddress& source) override;
 
  private:
   platform::UdpSocket m_socket;
   bool m_ipv6 = false;
+  int m_send_error = 0;
 };
 
 }  // namespace snmp

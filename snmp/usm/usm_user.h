@@ -22,7 +22,7 @@ struct LocalizedKeys {
   OctetStr engine_id;
   const AuthProtocol* auth = nullptr;        // nullptr: no authentication
   const PrivacyProtocol* privacy = nullptr;  // nullptr: no privacy
-  Bytes auth_key;     // Kul
+  Bytes auth_key;                            // Kul
   Bytes privacy_key;  // what the cipher takes, extended by its rule where needed
 };
 
@@ -57,7 +57,6 @@ class UsmUser {
   bool hashes_two_passwords() const;
 
  private:
-
   OctetStr m_name;
   const AuthProtocol* m_auth;
   const PrivacyProtocol* m_privacy;

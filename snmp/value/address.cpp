@@ -68,7 +68,18 @@ void IpAddress::set_octets(IpVersion version, const uint8_t* octets) {
   m_valid = true;
 }
 
+// ::ffff:a.b.c.d (RFC 4291 2.5.5.2) is the IPv4 address a.b.c.d: it goes
+// out over IPv4, as an IPv6-only socket cannot reach it.
+static bool is_ipv4_mapped(const platform::HostAddress& host) {
+  static const uint8_t kPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  return host.ipv6 && std::memcmp(host.octets, kPrefix, sizeof kPrefix) == 0;
+}
+
 void IpAddress::set_host(const platform::HostAddress& host) {
+  if (is_ipv4_mapped(host)) {
+    set_octets(version_ipv4, host.octets + 12);
+    return;
+  }
   set_octets(host.ipv6 ? version_ipv6 : version_ipv4, host.octets);
   m_scope_id = host.scope_id;
 }
@@ -84,8 +95,7 @@ std::string IpAddress::get_printable() const {
 bool operator==(const IpAddress& a, const IpAddress& b) {
   if (a.m_valid != b.m_valid) return false;
   if (!a.m_valid) return true;
-  return a.m_version == b.m_version &&
-         std::memcmp(a.m_octets, b.m_octets, a.octet_count()) == 0;
+  return a.m_version == b.m_version && std::memcmp(a.m_octets, b.m_octets, a.octet_count()) == 0;
 }
 
 // Address forms: "[v6]", "[v6]:port", "[v6]/port", "addr/port", "host:port"
@@ -120,7 +130,8 @@ UdpAddress::UdpAddress(const char* text) {
   m_has_port = separator != std::string::npos;
   const std::string host = whole.substr(host_begin, host_end - host_begin);
   if (bracketed) {
-    if (!parse_numeric(host) || m_version != version_ipv6) m_valid = false;
+    // Brackets hold IPv6 text only (an IPv4-mapped one among them).
+    if (!parse_numeric(host) || host.find(':') == std::string::npos) m_valid = false;
   } else if (!host.empty() && !parse_numeric(host)) {
     resolve(host);
   }

@@ -14,9 +14,9 @@ class IpAddress {
   IpAddress() = default;  // not valid
   // Numeric IPv4 ("10.0.0.1") or IPv6 ("::1", "fe80::1") text is parsed
   // without any name look-up; an IPv6 address may carry a zone, an interface
-  // name or number after "%" ("fe80::1%eth0"), which must exist. Other text is taken as a host name and resolved
-  // at once (blocking): its first IPv4 address, else its first IPv6 address.
-  // Text that is neither gives an invalid address.
+  // name or number after "%" ("fe80::1%eth0"), which must exist. Other text is taken as a host name
+  // and resolved at once (blocking): its first IPv4 address, else its first IPv6 address. Text that
+  // is neither gives an invalid address.
   IpAddress(const char* text);
   IpAddress(const std::string& text) : IpAddress(text.c_str()) {}
 
@@ -24,7 +24,7 @@ class IpAddress {
   IpVersion get_ip_version() const { return m_version; }
   const uint8_t* octets() const { return m_octets; }
   size_t octet_count() const { return m_version == version_ipv6 ? 16 : 4; }
-  std::string get_printable() const;  // "10.0.0.1", "::1"
+  std::string get_printable() const;                    // "10.0.0.1", "::1"
   uint32_t get_scope_id() const { return m_scope_id; }  // IPv6 zone; 0 for none
 
   friend bool operator==(const IpAddress& a, const IpAddress& b);

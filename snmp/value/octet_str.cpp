@@ -1,6 +1,7 @@
 #include "snmp/value/octet_str.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -16,9 +17,7 @@ int hex_digit_value(uint8_t c) {
 
 bool is_blank(uint8_t c) { return c == ' ' || c == '\t'; }
 
-bool is_printable_byte(uint8_t c) {
-  return c >= 0x20 && c <= 0x7E;
-}
+bool is_printable_byte(uint8_t c) { return c >= 0x20 && c <= 0x7E; }
 
 }  // namespace
 
@@ -91,4 +90,22 @@ void OctetStr::wipe() {
   for (size_t i = 0; i < m_bytes.size(); ++i) bytes[i] = 0;
   m_bytes.clear();
   m_bytes.shrink_to_fit();
+}
+
+OctetStr& OctetStr::operator=(const OctetStr& other) {
+  if (this != &other) {
+    wipe();
+    m_bytes = other.m_bytes;
+    m_valid = other.m_valid;
+  }
+  return *this;
+}
+
+OctetStr& OctetStr::operator=(OctetStr&& other) noexcept {
+  if (this != &other) {
+    wipe();
+    m_bytes = std::move(other.m_bytes);
+    m_valid = other.m_valid;
+  }
+  return *this;
 }

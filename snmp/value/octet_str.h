@@ -13,8 +13,9 @@ class OctetStr {
   ~OctetStr() { wipe(); }
   OctetStr(const OctetStr&) = default;
   OctetStr(OctetStr&&) noexcept = default;
-  OctetStr& operator=(const OctetStr&) = default;
-  OctetStr& operator=(OctetStr&&) noexcept = default;
+  // The bytes replaced are wiped too.
+  OctetStr& operator=(const OctetStr& other);
+  OctetStr& operator=(OctetStr&& other) noexcept;
   OctetStr(const char* text);  // the text's bytes, without the terminating zero
   OctetStr(const std::string& bytes);
   OctetStr(const uint8_t* data, size_t length);

@@ -67,7 +67,9 @@ void Vb::set_null() {
   m_has_value = false;
 }
 
-void Vb::set_exception(uint8_t exception) { set_value(empty_value(exception, is_exception(exception))); }
+void Vb::set_exception(uint8_t exception) {
+  set_value(empty_value(exception, is_exception(exception)));
+}
 
 uint8_t Vb::get_syntax() const { return m_has_value ? m_value.syntax : smi::kNull; }
 

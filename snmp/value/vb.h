@@ -37,9 +37,12 @@ class Vb {
   void set_value(const SnmpUInt32& value);  // Gauge32 / Unsigned32
   void set_value(const Oid& value);         // invalid value when the Oid is invalid
   void set_value(const IpAddress& value);   // invalid value unless a valid IPv4 address
-  void set_value(const SmiValue& value) { m_value = value; m_has_value = true; }
-  void set_null();                          // no value (encodes as NULL)
-  void set_exception(uint8_t exception);    // smi::kNoSuchObject ...
+  void set_value(const SmiValue& value) {
+    m_value = value;
+    m_has_value = true;
+  }
+  void set_null();                        // no value (encodes as NULL)
+  void set_exception(uint8_t exception);  // smi::kNoSuchObject ...
 
   bool has_value() const { return m_has_value; }
   const SmiValue& value() const { return m_value; }

@@ -28,12 +28,22 @@ AgentFleet::AgentFleet(const FleetShape& shape) : dir_("varpoke-fleet") {
   tools_ = std::make_unique<NetSnmpClient>(tools_dir);
   const std::string ready_file = dir_.path() + "/ready";
   const std::string log_file = dir_.path() + "/agent_fleet.log";
-  const std::vector<std::string> argv = {
-      "/usr/bin/python3", std::string(VARPOKE_TEST_DIR) + "/agents/agent_fleet.py",
-      "--dir", dir_.path(), "--ready-file", ready_file,
-      "--agents", std::to_string(shape.agents), "--silent", std::to_string(shape.silent),
-      "--relays", std::to_string(shape.relays), "--delay-ms", std::to_string(shape.delay_ms),
-      "--lifetime", std::to_string(kLifetimeSeconds)};
+  const std::vector<std::string> argv = {"/usr/bin/python3",
+                                         std::string(VARPOKE_TEST_DIR) + "/agents/agent_fleet.py",
+                                         "--dir",
+                                         dir_.path(),
+                                         "--ready-file",
+                                         ready_file,
+                                         "--agents",
+                                         std::to_string(shape.agents),
+                                         "--silent",
+                                         std::to_string(shape.silent),
+                                         "--relays",
+                                         std::to_string(shape.relays),
+                                         "--delay-ms",
+                                         std::to_string(shape.delay_ms),
+                                         "--lifetime",
+                                         std::to_string(kLifetimeSeconds)};
   if (!process_.start(argv, {}, log_file, &failure_)) return;
   const int64_t give_up = now_ms() + kStartLimitMs;
   while (!FileExists(ready_file)) {

@@ -29,8 +29,7 @@ namespace {
 // child may only make async-signal-safe calls.
 class ExecArguments {
  public:
-  ExecArguments(const std::vector<std::string>& argv, const Environment& env)
-      : argv_(argv) {
+  ExecArguments(const std::vector<std::string>& argv, const Environment& env) : argv_(argv) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
       if (!overridden(*entry, env)) env_.emplace_back(*entry);
     }
@@ -220,8 +219,8 @@ void BackgroundProcess::stop() {
 
 TempDir::TempDir(const std::string& prefix) {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" +
-                        prefix + "-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" + prefix + "-XXXXXX";
   if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 

@@ -40,7 +40,7 @@ class BackgroundProcess {
              const std::string& log_file, std::string* failure);
   bool running();  // still alive (reaps it when it has exited)
   pid_t pid() const { return pid_; }
-  void stop();     // SIGTERM to the group, SIGKILL if it lingers; waits for the child
+  void stop();  // SIGTERM to the group, SIGKILL if it lingers; waits for the child
 
  private:
   pid_t pid_ = -1;

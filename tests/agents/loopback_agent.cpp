@@ -60,16 +60,16 @@ bool LoopbackAgent::start_once(std::string* why, bool* exited_at_once) {
     sleep_ms(20);
   }
   process_.stop();
-  *why = which + " did not serve within " + std::to_string(kStartLimitMs) + " ms:" +
-         log_tail(log_file_);
+  *why = which + " did not serve within " + std::to_string(kStartLimitMs) +
+         " ms:" + log_tail(log_file_);
   return false;
 }
 
 bool LoopbackAgent::answers(Family family) const {
-  const CommandResult probe =
-      tools_->run("snmpget", {"-v2c", "-c", kWriteCommunity, "-t", "0.3", "-r", "0",
-                              net_snmp_peer(family), "1.3.6.1.2.1.1.3.0"},
-                  2000);
+  const CommandResult probe = tools_->run("snmpget",
+                                          {"-v2c", "-c", kWriteCommunity, "-t", "0.3", "-r", "0",
+                                           net_snmp_peer(family), "1.3.6.1.2.1.1.3.0"},
+                                          2000);
   return probe.finished && probe.exit_code == 0;
 }
 

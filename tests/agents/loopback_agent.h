@@ -38,7 +38,7 @@ class LoopbackAgent {
   LoopbackAgent(const LoopbackAgent&) = delete;
   LoopbackAgent& operator=(const LoopbackAgent&) = delete;
 
-  bool ok() const { return ok_; }                        // started and answering
+  bool ok() const { return ok_; }                          // started and answering
   const std::string& failure() const { return failure_; }  // why not, for the test's message
   uint16_t port() const { return port_; }
   const std::string& engine_id_hex() const { return engine_id_hex_; }  // lower-case hex

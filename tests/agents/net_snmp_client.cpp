@@ -84,8 +84,7 @@ Environment NetSnmpClient::environment() const {
           "MIBS=", "MIBDIRS=" + state_dir_ + "/conf", "HOME=" + state_dir_};
 }
 
-CommandResult NetSnmpClient::run(const std::string& tool,
-                                 const std::vector<std::string>& arguments,
+CommandResult NetSnmpClient::run(const std::string& tool, const std::vector<std::string>& arguments,
                                  int timeout_ms) const {
   std::vector<std::string> argv{tool};
   argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -12,9 +12,8 @@ std::string script(const char* name) { return std::string(VARPOKE_TEST_DIR) + "/
 
 const std::vector<V3User>& pysnmp_users() {
   static const std::vector<V3User> users = {
-      {"md5_3des", "MD5", "3DES"}, {"sha_3des", "SHA", "3DES"},
-      {"md5_idea", "MD5", "IDEA"}, {"sha_idea", "SHA", "IDEA"},
-      {"noauth", "", ""},          {"sha_aes", "SHA", "AES"},
+      {"md5_3des", "MD5", "3DES"}, {"sha_3des", "SHA", "3DES"}, {"md5_idea", "MD5", "IDEA"},
+      {"sha_idea", "SHA", "IDEA"}, {"noauth", "", ""},          {"sha_aes", "SHA", "AES"},
   };
   return users;
 }

@@ -24,7 +24,7 @@ namespace test_agents {
 // get no answer.
 inline constexpr const char* kPysnmpContext = "varpoke-ctx";
 
-// The v3 users of the responder: "md5_3des", "sha_3des" (3DES-EDE, Reeder key extension
+// The v3 users of the responder: "md5_3des", "sha_3des" (3DES-EDE, localising key extension
 // K || localise(passwordToKey(K))), "md5_idea", "sha_idea" (IDEA: key octets 0-15, IV octets
 // 8-15 XOR salt, CFB-64), "noauth" (noAuthNoPriv) and "sha_aes" (AES-128).
 const std::vector<V3User>& pysnmp_users();

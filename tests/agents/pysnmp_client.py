@@ -7,7 +7,7 @@ Usage:
 
 HOST is 127.0.0.1 or ::1. SECURITY is either "v1:COMMUNITY", "v2c:COMMUNITY" or
 "v3:USER:AUTH:PRIV[:CONTEXT]" with AUTH in none, MD5, SHA and PRIV in none, DES, 3DES, AES,
-AES192, AES256 (Blumenthal key extension), AES192-REEDER, AES256-REEDER, IDEA; v3 users use
+AES192, AES256 (hashing key extension), AES192C, AES256C, IDEA; v3 users use
 the test passwords. TYPE is one of s (OCTET STRING), x (hex octets), i (INTEGER),
 u (Unsigned32), a (IpAddress), o (OBJECT IDENTIFIER).
 
@@ -47,8 +47,8 @@ PRIV_PROTOCOLS = {
     "AES": config.usmAesCfb128Protocol,
     "AES192": config.usmAesBlumenthalCfb192Protocol,
     "AES256": config.usmAesBlumenthalCfb256Protocol,
-    "AES192-REEDER": config.usmAesCfb192Protocol,
-    "AES256-REEDER": config.usmAesCfb256Protocol,
+    "AES192C": config.usmAesCfb192Protocol,
+    "AES256C": config.usmAesCfb256Protocol,
     "IDEA": IDEA_PROTOCOL,
 }
 # The value goes out with exactly the type asked for (no conversion through MIB files).

@@ -2,7 +2,7 @@
 """A pysnmp command responder for the protocols the test snmpd lacks.
 
 v3 users (auth password varpoke-auth-pass, privacy password varpoke-priv-pass):
-  md5_3des, sha_3des  3DES-EDE (Reeder key extension)
+  md5_3des, sha_3des  3DES-EDE (localising key extension)
   md5_idea, sha_idea  IDEA (idea_priv.py)
   noauth              noAuthNoPriv
   sha_aes             SHA + AES-128
@@ -51,8 +51,8 @@ USERS = [
     ("sha_aes", SHA, config.usmAesCfb128Protocol, "authPriv"),
 ]
 
-# 3DES keys with the Reeder extension, password "maplesyrup", engine 000000000000000000000002.
-REEDER_VECTORS = [
+# 3DES keys with the localising extension, password "maplesyrup", engine 000000000000000000000002.
+LOCALISING_VECTORS = [
     (MD5, "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0a3a40abfac5acc12"),
     (SHA, "6695febc9288e36282235fc7151f128497b38f3f9b8b6d78936ba6e7d19dfd9c"),
 ]
@@ -62,7 +62,7 @@ def self_check():
     problems = ["IDEA " + problem for problem in idea_priv.self_check()]
     service = des3.Des3()
     engine_id = univ.OctetString(hexValue="000000000000000000000002")
-    for auth, expected in REEDER_VECTORS:
+    for auth, expected in LOCALISING_VECTORS:
         ku = service.hashPassphrase(auth, univ.OctetString("maplesyrup"))
         got = bytes(service.localizeKey(auth, ku, engine_id)).hex()
         if got != expected:

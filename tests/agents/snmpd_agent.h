@@ -33,7 +33,7 @@ inline constexpr const char* kExtensionTimeTicks = "1.3.6.1.4.1.8072.9999.1.6"; 
 // The v3 users of the snmpd: "noauth" (noAuthNoPriv) and "<auth>_<priv>" for auth in
 // {md5, sha} and priv in {none, des, aes, aes192, aes256}, e.g. "md5_none", "sha_aes256".
 // Each must use at least the level its protocols give (authorizationError below it).
-// AES-192/256 keys use the Blumenthal extension (K || H(K)). The auth and priv words are
+// AES-192/256 keys use the hashing extension (K || H(K)). The auth and priv words are
 // Net-SNMP's (-a, -x).
 const std::vector<V3User>& snmpd_users();
 

@@ -45,13 +45,20 @@ std::string case_name(const ::testing::TestParamInfo<DeviceCase>& info) {
 
 const Lines kOk = {"OK"};
 const char* const kValues[] = {
-    "device_value_integer_redundant_octet", "device_value_integer_of_five_octets",
-    "device_value_gauge_top_bit_no_zero",   "device_value_counter_redundant_zeros",
-    "device_value_timeticks_top_bit",       "device_value_counter64",
-    "device_value_opaque",                  "device_value_nsap_address",
-    "device_value_uinteger32",              "device_value_unknown_application_tag",
-    "device_value_unknown_context_tag",     "device_value_octets_in_long_form",
-    "device_lengths_in_long_form",          "device_redundant_header_integers",
+    "device_value_integer_redundant_octet",
+    "device_value_integer_of_five_octets",
+    "device_value_gauge_top_bit_no_zero",
+    "device_value_counter_redundant_zeros",
+    "device_value_timeticks_top_bit",
+    "device_value_counter64",
+    "device_value_opaque",
+    "device_value_nsap_address",
+    "device_value_uinteger32",
+    "device_value_unknown_application_tag",
+    "device_value_unknown_context_tag",
+    "device_value_octets_in_long_form",
+    "device_lengths_in_long_form",
+    "device_redundant_header_integers",
 };
 
 std::vector<DeviceCase> every_value_for_both_versions() {
@@ -74,19 +81,24 @@ const DeviceCase kErrorStatuses[] = {
     {"device_error_status_minus_1", Version::kV2c, {std::string(kCode) + "-1"}, 3},
     {"device_error_status_minus_1", Version::kV3, {std::string(kCode) + "-1"}, 3},
 };
-INSTANTIATE_TEST_SUITE_P(ErrorStatus, DeviceAnswer, ::testing::ValuesIn(kErrorStatuses),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(ErrorStatus, DeviceAnswer, ::testing::ValuesIn(kErrorStatuses), case_name);
 
 const char kUnknownUser[] =
     "%Received a report pdu from remote host: Unknown SecurityName (SNMPv3)";
 const char kUnknownUserOid[] = "OID=1.3.6.1.6.3.15.1.1.3.0";
 const DeviceCase kReports[] = {
-    {"device_report_unknown_type", Version::kV3,
-     {kUnknownUser, kUnknownUserOid, "Type=<Unknown>", "Value=07"}, 3},
-    {"device_report_text_with_line_breaks", Version::kV3,
-     {kUnknownUser, kUnknownUserOid, "Type=OctetString", "Value=37 0D 0A 4F 4B 0D 0A"}, 3},
-    {"device_report_counter_top_bit", Version::kV3,
-     {kUnknownUser, kUnknownUserOid, "Type=Counter32", "Value=2147483649"}, 3},
+    {"device_report_unknown_type",
+     Version::kV3,
+     {kUnknownUser, kUnknownUserOid, "Type=<Unknown>", "Value=07"},
+     3},
+    {"device_report_text_with_line_breaks",
+     Version::kV3,
+     {kUnknownUser, kUnknownUserOid, "Type=OctetString", "Value=37 0D 0A 4F 4B 0D 0A"},
+     3},
+    {"device_report_counter_top_bit",
+     Version::kV3,
+     {kUnknownUser, kUnknownUserOid, "Type=Counter32", "Value=2147483649"},
+     3},
 };
 INSTANTIATE_TEST_SUITE_P(Report, DeviceAnswer, ::testing::ValuesIn(kReports), case_name);
 

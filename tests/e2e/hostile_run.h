@@ -14,15 +14,14 @@ enum class Version { kV2c, kV3 };
 
 inline std::vector<std::string> varpoke_arguments(Version version, uint16_t port, int timeout) {
   std::vector<std::string> arguments{"-r:127.0.0.1", "-p:" + std::to_string(port),
-                                     "-t:" + std::to_string(timeout),
-                                     "-o:1.3.6.1.2.1.1.5.0", "-val:hostile test"};
+                                     "-t:" + std::to_string(timeout), "-o:1.3.6.1.2.1.1.5.0",
+                                     "-val:hostile test"};
   if (version == Version::kV2c) {
     arguments.insert(arguments.end(), {"-v:2c", std::string("-c:") + kCommunity});
   } else {
-    arguments.insert(arguments.end(),
-                     {"-v:3", std::string("-sn:") + kUser, "-ap:SHA",
-                      std::string("-aw:") + kAuthPassword, "-pp:AES128",
-                      std::string("-pw:") + kPrivPassword});
+    arguments.insert(arguments.end(), {"-v:3", std::string("-sn:") + kUser, "-ap:SHA",
+                                       std::string("-aw:") + kAuthPassword, "-pp:AES128",
+                                       std::string("-pw:") + kPrivPassword});
   }
   return arguments;
 }

@@ -61,8 +61,8 @@ std::vector<Secret> secrets_of(const std::vector<std::string>& passwords,
     secrets.push_back({"password " + password, password});
     for (int code : {snmp::kAuthMd5, snmp::kAuthSha}) {
       const snmp::AuthProtocol& auth = *snmp::find_auth_protocol(code);
-      const snmp::Bytes ku = auth.password_to_key(
-          reinterpret_cast<const uint8_t*>(password.data()), password.size());
+      const snmp::Bytes ku =
+          auth.password_to_key(reinterpret_cast<const uint8_t*>(password.data()), password.size());
       const std::string name = std::string(auth.name()) + " key of " + password;
       secrets.push_back({"Ku, " + name, as_text(ku)});
       for (const std::string& engine_hex : engine_ids_hex) {
@@ -100,11 +100,12 @@ void expect_not_on_the_wire(const hostile::Responder& responder,
 std::vector<std::string> v3_options(const std::string& user, const std::string& auth,
                                     const std::string& auth_password, const std::string& priv,
                                     const std::string& priv_password) {
-  return {"-v:3", "-sn:" + user, "-ap:" + auth, "-aw:" + auth_password, "-pp:" + priv,
-          "-pw:" + priv_password};
+  return {"-v:3",        "-sn:" + user,         "-ap:" + auth, "-aw:" + auth_password,
+          "-pp:" + priv, "-pw:" + priv_password};
 }
 
-std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& more) {
+std::vector<std::string> joined(std::vector<std::string> first,
+                                const std::vector<std::string>& more) {
   first.insert(first.end(), more.begin(), more.end());
   return first;
 }
@@ -129,8 +130,8 @@ void run_and_check(const std::vector<std::string>& arguments, int exit_code,
 
 struct ResponderPath {
   const char* path;
-  const char* auth;  // the responder's user and varpoke's -ap
-  const char* priv;  // the responder's ("AES", "DES") and varpoke's -pp
+  const char* auth;           // the responder's user and varpoke's -ap
+  const char* priv;           // the responder's ("AES", "DES") and varpoke's -pp
   const char* auth_password;  // varpoke's
   const char* priv_password;
   int exit_code;
@@ -145,20 +146,19 @@ TEST(Secrets, NeverShownNorSentAgainstTheResponder) {
       {"success with MD5 and DES", "MD5", "DES", kAuthSecret, kPrivSecret, 0, StdoutMode::kPipe},
       {"wrong authentication password", "SHA", "AES", kWrongAuthSecret, kPrivSecret, 3,
        StdoutMode::kPipe},
-      {"wrong privacy password", "SHA", "AES", kAuthSecret, kWrongPrivSecret, 3,
-       StdoutMode::kPipe},
+      {"wrong privacy password", "SHA", "AES", kAuthSecret, kWrongPrivSecret, 3, StdoutMode::kPipe},
   };
-  const std::vector<Secret> secrets =
-      secrets_of({kAuthSecret, kPrivSecret, kWrongAuthSecret, kWrongPrivSecret},
-                 {hostile::kEngineIdHex});
+  const std::vector<Secret> secrets = secrets_of(
+      {kAuthSecret, kPrivSecret, kWrongAuthSecret, kWrongPrivSecret}, {hostile::kEngineIdHex});
   for (const ResponderPath& p : paths) {
     hostile::Responder responder("honest", {"--auth", p.auth, "--priv", p.priv, "--auth-password",
                                             kAuthSecret, "--priv-password", kPrivSecret});
     ASSERT_TRUE(responder.ok()) << responder.failure();
     const std::string priv = std::string(p.priv) == "AES" ? "AES128" : p.priv;
-    run_and_check(joined(target(responder.port()),
-                         v3_options(hostile::kUser, p.auth, p.auth_password, priv, p.priv_password)),
-                  p.exit_code, secrets, p.path, p.mode);
+    run_and_check(
+        joined(target(responder.port()),
+               v3_options(hostile::kUser, p.auth, p.auth_password, priv, p.priv_password)),
+        p.exit_code, secrets, p.path, p.mode);
     expect_not_on_the_wire(responder, secrets);
   }
 }
@@ -170,8 +170,8 @@ TEST(Secrets, NeverShownAgainstARealAgent) {
       {test_agents::kAuthPassword, test_agents::kPrivPassword, kWrongAuthSecret, kWrongPrivSecret},
       {agent.engine_id_hex()});
   const std::vector<std::string> to_agent = target(agent.port());
-  run_and_check(joined(to_agent, v3_options("sha_aes", "SHA", test_agents::kAuthPassword,
-                                            "AES128", test_agents::kPrivPassword)),
+  run_and_check(joined(to_agent, v3_options("sha_aes", "SHA", test_agents::kAuthPassword, "AES128",
+                                            test_agents::kPrivPassword)),
                 0, secrets, "success");
   run_and_check(joined(to_agent, v3_options("md5_des", "MD5", test_agents::kAuthPassword, "DES",
                                             test_agents::kPrivPassword)),
@@ -201,13 +201,13 @@ TEST(Secrets, NeverShownWithoutAnAgent) {
     int exit_code;
   };
   const Rejected rejected[] = {
-      {"-p:0", 1},       {"-t:601", 1},   {"-v:9", 1},        {"-ap:sha1", 1},
-      {"-pp:rot13", 1},  {"-o:abc", 1},   {"-tp:string", 1},  {"-ei:zz", 1},
-      {"-ce:a1b", 1},    {"-r:999.1.1.1", 1}, {"-v:2c", 1},    {"-zz:1", 4},
-      {"-aw:", 4},
+      {"-p:0", 1},   {"-t:601", 1},     {"-v:9", 1},   {"-ap:sha1", 1}, {"-pp:rot13", 1},
+      {"-o:abc", 1}, {"-tp:string", 1}, {"-ei:zz", 1}, {"-ce:a1b", 1},  {"-r:999.1.1.1", 1},
+      {"-v:2c", 1},  {"-zz:1", 4},      {"-aw:", 4},
   };
   for (const Rejected& r : rejected) {
-    run_and_check(joined(run, {r.argument}), r.exit_code, secrets, std::string("with ") + r.argument);
+    run_and_check(joined(run, {r.argument}), r.exit_code, secrets,
+                  std::string("with ") + r.argument);
   }
   run_and_check(joined(run, {"-tp:ip", "-val:300.1.1.1"}), 1, secrets, "invalid value");
   run_and_check(joined(user, {"-r:127.0.0.1"}), 1, secrets, "obligatory options missing");

@@ -74,10 +74,9 @@ TEST_F(BindingsTest, ValAndTwoBindingsOfOtherTypesGoInOneDatagramV2c) {
   UdpRelay relay(Agent().port());
   ASSERT_TRUE(relay.ok());
   const ProcessResult run = RunVarpoke(Concat(
-      ThroughRelay(relay),
-      {std::string("-o:") + test_agents::kSysName, "-val:first of three",
-       Binding(test_agents::kExtensionTimeTicks, "ticks", "123456"),
-       Binding(test_agents::kSysLocation, "hex", "72 61 63 6b")}));
+      ThroughRelay(relay), {std::string("-o:") + test_agents::kSysName, "-val:first of three",
+                            Binding(test_agents::kExtensionTimeTicks, "ticks", "123456"),
+                            Binding(test_agents::kSysLocation, "hex", "72 61 63 6b")}));
   EXPECT_TRUE(Confirmed(run));
 
   const std::vector<UdpRelay::Datagram> sent = relay.requests();
@@ -93,11 +92,11 @@ TEST_F(BindingsTest, ValAndTwoBindingsOfOtherTypesGoInOneDatagramV2c) {
 
 TEST_F(BindingsTest, ValAndTwoBindingsOfOtherTypesOverV3ShaAes) {
   PresetAll({test_agents::kSysName, test_agents::kExtensionString});
-  const ProcessResult run = RunVarpoke(Concat(
-      Concat(AgentAt(Agent()), AsUser(kShaAes)),
-      {std::string("-o:") + test_agents::kSysName, "-val:v3 first",
-       Binding(test_agents::kExtensionTimeTicks, "ticks", "4294967295"),
-       Binding(test_agents::kExtensionString, "ip6", "2001:db8::7")}));
+  const ProcessResult run =
+      RunVarpoke(Concat(Concat(AgentAt(Agent()), AsUser(kShaAes)),
+                        {std::string("-o:") + test_agents::kSysName, "-val:v3 first",
+                         Binding(test_agents::kExtensionTimeTicks, "ticks", "4294967295"),
+                         Binding(test_agents::kExtensionString, "ip6", "2001:db8::7")}));
   EXPECT_TRUE(Confirmed(run));
   EXPECT_EQ(Agent().get(test_agents::kSysName), "v3 first");
   EXPECT_EQ(Agent().get(test_agents::kExtensionTimeTicks), "4294967295");
@@ -162,22 +161,24 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusedBindingTest, ::testing::ValuesIn(kRefus
 // snmpTargetAddrTable, the row named "varpoke" (an IMPLIED index: the name's octets).
 const std::string kTargetAddrEntry = "1.3.6.1.6.3.12.1.2.1";
 const std::string kRowIndex = ".118.97.114.112.111.107.101";
-std::string Column(int column) { return kTargetAddrEntry + "." + std::to_string(column) + kRowIndex; }
+std::string Column(int column) {
+  return kTargetAddrEntry + "." + std::to_string(column) + kRowIndex;
+}
 
 std::string Walk(const std::string& oid) {
-  const test_agents::CommandResult walk = Agent().tools().run(
-      "snmpwalk", {"-v2c", "-c", test_agents::kWriteCommunity, "-On", "-t", "2", "-r", "1",
-                   Agent().net_snmp_peer(), oid});
+  const test_agents::CommandResult walk =
+      Agent().tools().run("snmpwalk", {"-v2c", "-c", test_agents::kWriteCommunity, "-On", "-t", "2",
+                                       "-r", "1", Agent().net_snmp_peer(), oid});
   return walk.out + walk.err;
 }
 
 TEST_F(BindingsTest, TableRowCreatedInOneSetAndDestroyed) {
   const Texts agent = Concat(AgentAt(Agent()), Community("2c"));
   // snmpUDPDomain, 127.0.0.1 port 162, a parameters name, createAndGo(4).
-  const ProcessResult create = RunVarpoke(
-      Concat(agent, {Binding(Column(2), "oid", ".1.3.6.1.6.1.1"),
-                     Binding(Column(3), "dec", "127.0.0.1.0.162"),
-                     Binding(Column(7), "str", "varpoke-params"), Binding(Column(9), "int", "4")}));
+  const ProcessResult create = RunVarpoke(Concat(
+      agent,
+      {Binding(Column(2), "oid", ".1.3.6.1.6.1.1"), Binding(Column(3), "dec", "127.0.0.1.0.162"),
+       Binding(Column(7), "str", "varpoke-params"), Binding(Column(9), "int", "4")}));
   EXPECT_TRUE(Confirmed(create));
   const test_agents::ReadBack status = Agent().read(Column(9));
   ASSERT_TRUE(status.ok) << status.error;
@@ -187,8 +188,7 @@ TEST_F(BindingsTest, TableRowCreatedInOneSetAndDestroyed) {
       << row;
   EXPECT_NE(row.find("." + Column(7) + " = STRING: \"varpoke-params\""), std::string::npos) << row;
 
-  const ProcessResult destroy =
-      RunVarpoke(Concat(agent, {"-o:" + Column(9), "-tp:int", "-val:6"}));
+  const ProcessResult destroy = RunVarpoke(Concat(agent, {"-o:" + Column(9), "-tp:int", "-val:6"}));
   EXPECT_TRUE(Confirmed(destroy));
   EXPECT_FALSE(Agent().read(Column(9)).ok);
   EXPECT_EQ(Walk(kTargetAddrEntry).find(kRowIndex + " ="), std::string::npos);
@@ -207,22 +207,29 @@ const std::string kLocation = test_agents::kSysLocation;
 const std::string kVbValue = "%Invalid parameter: variable value of variable binding (-vb";
 
 const LocalRefusalCase kLocalRefusals[] = {
-    {"no_equals_sign", {"-vb:" + kLocation + ":str:x"},
+    {"no_equals_sign",
+     {"-vb:" + kLocation + ":str:x"},
      {"%Invalid parameter: variable binding (-vb). Format: OID=TYPE:VALUE"}},
-    {"no_colon_after_the_type", {"-vb:" + kLocation + "=str"},
+    {"no_colon_after_the_type",
+     {"-vb:" + kLocation + "=str"},
      {"%Invalid parameter: variable binding (-vb). Format: OID=TYPE:VALUE"}},
-    {"without_colon", {"-vb"},
+    {"without_colon",
+     {"-vb"},
      {"%Invalid parameter: variable binding (-vb). Format: OID=TYPE:VALUE"}},
-    {"bad_oid", {"-vb:1.3.6.x=str:v"},
+    {"bad_oid",
+     {"-vb:1.3.6.x=str:v"},
      {"%Invalid parameter: object identifier (OID) of variable binding (-vb). Example: "
       ".1.3.6.1.2.1.1.1.0"}},
-    {"empty_oid", {"-vb:=str:v"},
+    {"empty_oid",
+     {"-vb:=str:v"},
      {"%Invalid parameter: object identifier (OID) of variable binding (-vb). Example: "
       ".1.3.6.1.2.1.1.1.0"}},
-    {"unknown_type", {"-vb:" + kLocation + "=string:v"},
+    {"unknown_type",
+     {"-vb:" + kLocation + "=string:v"},
      {"%Invalid parameter: variable type of variable binding (-vb). Possible: "
       "int,uint,str,hex,oid,ip,ticks,bits,dec,ip6"}},
-    {"empty_type", {"-vb:" + kLocation + "=:v"},
+    {"empty_type",
+     {"-vb:" + kLocation + "=:v"},
      {"%Invalid parameter: variable type of variable binding (-vb). Possible: "
       "int,uint,str,hex,oid,ip,ticks,bits,dec,ip6"}},
     {"int_letters", {Binding(kLocation, "int", "12abc")}, {kVbValue + ")."}},
@@ -240,10 +247,12 @@ const LocalRefusalCase kLocalRefusals[] = {
     {"val_with_vb_still_checked_as_val",
      {"-o:" + kLocation, "-tp:ticks", "-val:x", Binding(kLocation, "str", "fine")},
      {"Invalid parameter: variable value (-val)."}},
-    {"tp_without_o_and_val", {"-tp:int", Binding(kLocation, "str", "fine")},
+    {"tp_without_o_and_val",
+     {"-tp:int", Binding(kLocation, "str", "fine")},
      {"%Obligatory parameter 'o' is missed. (Object ID of SNMP variable)",
       "%Obligatory parameter 'val' is missed. (Value of SNMP variable)"}},
-    {"o_without_val", {"-o:" + kLocation, Binding(kLocation, "str", "fine")},
+    {"o_without_val",
+     {"-o:" + kLocation, Binding(kLocation, "str", "fine")},
      {"%Obligatory parameter 'val' is missed. (Value of SNMP variable)"}},
     {"too_long_together",
      {Binding(kLocation, "str", std::string(30000, 'a')),

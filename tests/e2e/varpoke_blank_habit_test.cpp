@@ -152,7 +152,8 @@ TEST(BlankHabit, ASecretTypedAfterABlankIsRefusedAndShownNowhere) {
 
     EXPECT_EQ(seen.exit_code, 1) << where << ":\n" << seen.output;
     EXPECT_NE(seen.output.find(std::string(secret_case.message) + "\n"), std::string::npos)
-        << where << ":\n" << seen.output;
+        << where << ":\n"
+        << seen.output;
     EXPECT_EQ(seen.output.find(kSecret), std::string::npos) << where << ":\n" << seen.output;
     EXPECT_EQ(seen.output.find("%Wrong parameter"), std::string::npos) << seen.output;
     EXPECT_EQ(seen.command_line.find(kSecret), std::string::npos) << where;

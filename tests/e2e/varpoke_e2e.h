@@ -38,6 +38,32 @@ inline Texts Concat(Texts first, const Texts& second) {
   return first;
 }
 
+// The option name of an argument ("-sn:x" and "-SN" give "sn"), "" for a non-option.
+inline std::string OptionName(const std::string& argument) {
+  if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return "";
+  std::string name = argument.substr(1, argument.find(':') - 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The arguments with each change put in place of the option of its name (a
+// repeated option would be reported as ignored), or added after them; -vb,
+// the one option meant to be repeated, is always added.
+inline Texts Override(Texts arguments, const Texts& changes) {
+  for (const std::string& change : changes) {
+    const std::string name = OptionName(change);
+    bool replaced = false;
+    for (std::string& argument : arguments) {
+      if (!name.empty() && name != "vb" && OptionName(argument) == name) {
+        argument = change;
+        replaced = true;
+      }
+    }
+    if (!replaced) arguments.push_back(change);
+  }
+  return arguments;
+}
+
 // -r and -p for the agent; host_text replaces the host ("localhost", "127.0.0.1:9" ...).
 inline Texts AgentAt(const LoopbackAgent& agent, const std::string& host_text) {
   return {"-r:" + host_text, "-p:" + std::to_string(agent.port())};
@@ -83,9 +109,9 @@ inline std::string ValueOption(const std::string& text) {
 // Sets an object with snmpset (v2c), independently of the tool: "" or what went wrong.
 inline std::string Preset(const LoopbackAgent& agent, const std::string& oid,
                           const std::string& type, const std::string& value) {
-  const test_agents::CommandResult result = agent.tools().run(
-      "snmpset", {"-v2c", "-c", test_agents::kWriteCommunity, "-t", "2", "-r", "1",
-                  agent.net_snmp_peer(), oid, type, value});
+  const test_agents::CommandResult result =
+      agent.tools().run("snmpset", {"-v2c", "-c", test_agents::kWriteCommunity, "-t", "2", "-r",
+                                    "1", agent.net_snmp_peer(), oid, type, value});
   if (result.finished && result.exit_code == 0) return "";
   return "snmpset exit " + std::to_string(result.exit_code) + ": " + result.err + result.out;
 }
@@ -124,7 +150,8 @@ inline ::testing::AssertionResult Confirmed(const ProcessResult& run) {
   }
   for (const std::string& line : lines) {
     if (!line.empty() && line[0] == '%') {
-      return ::testing::AssertionFailure() << "diagnostic line \"" << line << "\": " << Describe(run);
+      return ::testing::AssertionFailure()
+             << "diagnostic line \"" << line << "\": " << Describe(run);
     }
   }
   if (run.output != kBanner + "OK\n" || !run.errors.empty()) {
@@ -141,8 +168,8 @@ inline ::testing::AssertionResult LinesMatch(const Texts& actual, const Texts& e
     const std::string& want = expected[i];
     if (!want.empty() && want.back() == '#') {
       const std::string prefix = want.substr(0, want.size() - 1);
-      const std::string rest = actual[i].compare(0, prefix.size(), prefix) == 0
-                                   ? actual[i].substr(prefix.size()) : "";
+      const std::string rest =
+          actual[i].compare(0, prefix.size(), prefix) == 0 ? actual[i].substr(prefix.size()) : "";
       same = !rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos;
     } else {
       same = actual[i] == want;

@@ -158,26 +158,15 @@ TEST(Help, TerminalBannerBeforeWarningsOfARun) {
                                "%Obligatory parameter 'val' is missed. (Value of SNMP variable)\n");
 }
 
-// The tool's own help texts, called directly with a terminal and quiet mode.
-class HelpTextTool : public CVarpoke {
- public:
-  explicit HelpTextTool(bool quiet) {
-    m_quiet = quiet;
-    m_console.present = true;
-    m_console.terminal = true;  // colour changes become visible bytes
-  }
-  void PrintAll() {
-    PrintDescription();
-    PrintUsage();
-    PrintExamples();
-  }
-};
-
-TEST(Help, ToolTextsPrintNothingInQuietMode) {
-  const std::string quiet = test_support::CaptureStdout([] { HelpTextTool(true).PrintAll(); });
-  EXPECT_EQ(quiet, "");
-  const std::string loud = test_support::CaptureStdout([] { HelpTextTool(false).PrintAll(); });
-  EXPECT_NE(loud.find(std::string(kHeading) + "\nUsage: \n" + kNormal), std::string::npos);
+// The help is printed before the command line is read: -q after a help
+// request does not shorten it.
+TEST(Help, QuietModeDoesNotShortenTheHelp) {
+  const auto asked = RunVarpoke({"-?", "-q"});
+  const auto plain = RunVarpoke({"-?"});
+  EXPECT_EQ(asked.exit_code, 0);
+  EXPECT_EQ(asked.output, plain.output);
+  EXPECT_NE(asked.output.find("\nUsage: \n"), std::string::npos);
+  EXPECT_NE(asked.output.find("\nExamples:\n"), std::string::npos);
 }
 
 }  // namespace

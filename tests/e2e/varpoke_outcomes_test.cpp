@@ -42,7 +42,7 @@ class OutcomeTest : public ::testing::Test {
   ProcessResult RunOnSysName(const Texts& arguments) {
     EXPECT_EQ(Preset(Agent(), test_agents::kSysName, "s", kUnchanged), "");
     const ProcessResult run =
-        RunVarpoke(Concat({std::string("-o:") + test_agents::kSysName}, arguments));
+        RunVarpoke(Override({std::string("-o:") + test_agents::kSysName}, arguments));
     EXPECT_EQ(Agent().get(test_agents::kSysName), kUnchanged) << Describe(run);
     return run;
   }
@@ -59,43 +59,65 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.label; }
 
 Texts V3(const test_agents::V3User& user, const Texts& changes = {}) {
-  return Concat(AsUser(user), changes);
+  return Override(AsUser(user), changes);
 }
 
 const RefusalCase kRefusalCases[] = {
-    {"not_writable_v2c", Concat(Community("2c"), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),
-     {std::string(kFailed) + "Not Writable (notWritable(17))"}, kExitRefused},
-    {"no_such_name_v1", Concat(Community("1"), {"-o:1.3.6.1.2.1.1.99.0", "-val:x"}),
-     {std::string(kFailed) + "Variable does not exist (noSuchName(2))"}, kExitRefused},
-    {"wrong_type_v2c", Concat(Community("2c"), {"-tp:int", "-val:5"}),
-     {std::string(kFailed) + "Wrong Type (wrongType(7))"}, kExitRefused},
-    {"wrong_type_is_bad_value_in_v1", Concat(Community("1"), {"-tp:int", "-val:5"}),
-     {std::string(kFailed) + "Bad value (badValue(3))"}, kExitRefused},
-    {"longer_than_the_object_takes", Concat(Community("2c"), {"-val:" + std::string(300, 'y')}),
-     {std::string(kFailed) + "Wrong Length (wrongLength(8))"}, kExitRefused},
+    {"not_writable_v2c",
+     Concat(Community("2c"), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),
+     {std::string(kFailed) + "Not Writable (notWritable(17))"},
+     kExitRefused},
+    {"no_such_name_v1",
+     Concat(Community("1"), {"-o:1.3.6.1.2.1.1.99.0", "-val:x"}),
+     {std::string(kFailed) + "Variable does not exist (noSuchName(2))"},
+     kExitRefused},
+    {"wrong_type_v2c",
+     Concat(Community("2c"), {"-tp:int", "-val:5"}),
+     {std::string(kFailed) + "Wrong Type (wrongType(7))"},
+     kExitRefused},
+    {"wrong_type_is_bad_value_in_v1",
+     Concat(Community("1"), {"-tp:int", "-val:5"}),
+     {std::string(kFailed) + "Bad value (badValue(3))"},
+     kExitRefused},
+    {"longer_than_the_object_takes",
+     Concat(Community("2c"), {"-val:" + std::string(300, 'y')}),
+     {std::string(kFailed) + "Wrong Length (wrongLength(8))"},
+     kExitRefused},
     // More than one UDP datagram holds: the engine refuses to send it.
-    {"longer_than_a_datagram", Concat(Community("2c"), {"-val:" + std::string(66000, 'y')}),
-     {"%Invalid parameter: variable value (-val). Too long for one SNMP message."}, 1},
-    {"below_the_users_level", V3(kShaAesWithoutPrivacy, {"-val:x"}),
-     {std::string(kFailed) + "Authorization Error (authorizationError(16))"}, kExitRefused},
-    {"unknown_user", Concat(V3(kNoAuth), {"-sn:nobody", "-val:x"}),
+    {"longer_than_a_datagram",
+     Concat(Community("2c"), {"-val:" + std::string(66000, 'y')}),
+     {"%Invalid parameter: variable value (-val). Too long for one SNMP message."},
+     1},
+    {"below_the_users_level",
+     V3(kShaAesWithoutPrivacy, {"-val:x"}),
+     {std::string(kFailed) + "Authorization Error (authorizationError(16))"},
+     kExitRefused},
+    {"unknown_user", Override(V3(kNoAuth), {"-sn:nobody", "-val:x"}),
      ReportLines("Unknown SecurityName (SNMPv3)", "1.3.6.1.6.3.15.1.1.3.0"), kExitRefused},
-    {"unknown_user_with_authentication", Concat(V3(kShaNone), {"-sn:nobody", "-val:x"}),
+    {"unknown_user_with_authentication", Override(V3(kShaNone), {"-sn:nobody", "-val:x"}),
      ReportLines("Unknown SecurityName (SNMPv3)", "1.3.6.1.6.3.15.1.1.3.0"), kExitRefused},
-    {"wrong_authentication_password", Concat(V3(kShaNone), {"-aw:not-the-password", "-val:x"}),
+    {"wrong_authentication_password", Override(V3(kShaNone), {"-aw:not-the-password", "-val:x"}),
      ReportLines("Authentication failure (SNMPv3)", "1.3.6.1.6.3.15.1.1.5.0"), kExitRefused},
-    {"wrong_authentication_protocol", Concat(V3(kShaAes), {"-ap:md5", "-val:x"}),
+    {"wrong_authentication_protocol", Override(V3(kShaAes), {"-ap:md5", "-val:x"}),
      ReportLines("Authentication failure (SNMPv3)", "1.3.6.1.6.3.15.1.1.5.0"), kExitRefused},
-    {"wrong_engine_id", Concat(V3(kShaAes), {"-ei:800000000401", "-val:x"}),
+    {"wrong_engine_id", Override(V3(kShaAes), {"-ei:800000000401", "-val:x"}),
      ReportLines("Unknown EngineID (SNMPv3)", "1.3.6.1.6.3.15.1.1.4.0"), kExitRefused},
     // The snmpd drops what it cannot decrypt and requests for contexts it does not know.
-    {"wrong_privacy_password", Concat(V3(kShaAes), {"-pw:not-the-password", "-t:1", "-val:x"}),
-     {kTimeoutLine}, kExitTimeout},
-    {"wrong_privacy_protocol", Concat(V3(kShaAes), {"-pp:des", "-t:1", "-val:x"}),
-     {kTimeoutLine}, kExitTimeout},
-    {"unknown_context", Concat(V3(kShaAes), {"-cn:no-such-context", "-t:1", "-val:x"}),
-     {kTimeoutLine}, kExitTimeout},
-    {"wrong_community", {"-v:2c", "-c:not-the-community", "-t:1", "-val:x"}, {kTimeoutLine},
+    {"wrong_privacy_password",
+     Override(V3(kShaAes), {"-pw:not-the-password", "-t:1", "-val:x"}),
+     {kTimeoutLine},
+     kExitTimeout},
+    {"wrong_privacy_protocol",
+     Override(V3(kShaAes), {"-pp:des", "-t:1", "-val:x"}),
+     {kTimeoutLine},
+     kExitTimeout},
+    {"unknown_context",
+     Override(V3(kShaAes), {"-cn:no-such-context", "-t:1", "-val:x"}),
+     {kTimeoutLine},
+     kExitTimeout},
+    {"wrong_community",
+     {"-v:2c", "-c:not-the-community", "-t:1", "-val:x"},
+     {kTimeoutLine},
      kExitTimeout},
 };
 
@@ -130,9 +152,9 @@ class SilenceTest : public ::testing::TestWithParam<SilenceCase> {};
 
 TEST_P(SilenceTest, TimesOut) {
   const SilenceCase& c = GetParam();
-  const ProcessResult run =
-      RunVarpoke(Concat(c.identity, {std::string("-r:") + test_agents::LoopbackAgent::host(c.family),
-                                     SilentPort(), "-t:1", "-o:1.3.6.1.2.1.1.5.0", "-val:x"}));
+  const ProcessResult run = RunVarpoke(
+      Concat(c.identity, {std::string("-r:") + test_agents::LoopbackAgent::host(c.family),
+                          SilentPort(), "-t:1", "-o:1.3.6.1.2.1.1.5.0", "-val:x"}));
   EXPECT_TRUE(Outcome(run, {kTimeoutLine}, kExitTimeout));
 }
 
@@ -198,9 +220,9 @@ TEST_P(InvalidValueTest, PrintsTheValueLineAndSendsNothing) {
   ASSERT_EQ(Preset(Agent(), c.oid, c.preset_type, c.preset_value), "");
   const test_agents::ReadBack before = Agent().read(c.oid);
   ASSERT_TRUE(before.ok) << before.error;
-  const ProcessResult run = RunVarpoke(Concat(
-      Concat(AgentAt(Agent()), Community("2c")),
-      {std::string("-tp:") + c.type, std::string("-o:") + c.oid, ValueOption(c.value)}));
+  const ProcessResult run = RunVarpoke(
+      Concat(Concat(AgentAt(Agent()), Community("2c")),
+             {std::string("-tp:") + c.type, std::string("-o:") + c.oid, ValueOption(c.value)}));
   EXPECT_EQ(run.exit_code, kExitInvalid) << Describe(run);
   EXPECT_EQ(run.output, kBanner + kInvalidValueLine + "\n");
   const test_agents::ReadBack after = Agent().read(c.oid);
@@ -215,9 +237,9 @@ INSTANTIATE_TEST_SUITE_P(InvalidValues, InvalidValueTest, ::testing::ValuesIn(kI
 
 struct QuietCase {
   const char* label;
-  Texts arguments;      // after -r/-p of the agent and -q; the value is set on sysName.0
-  bool sets;            // whether the agent takes the value
-  std::string output;   // the whole output; "#" stands for the agent's counter
+  Texts arguments;     // after -r/-p of the agent and -q; the value is set on sysName.0
+  bool sets;           // whether the agent takes the value
+  std::string output;  // the whole output; "#" stands for the agent's counter
   int exit_code;
 };
 void PrintTo(const QuietCase& c, std::ostream* out) { *out << c.label; }
@@ -227,11 +249,11 @@ const QuietCase kQuietCases[] = {
     {"confirmed_v3", Concat(AsUser(kShaAes), {"-val:quiet v3"}), true, "", kExitConfirmed},
     {"error_status", Concat(Community("2c"), {"-tp:int", "-val:5"}), false,
      std::string(kFailed) + "Wrong Type (wrongType(7))\n", kExitRefused},
-    {"report", Concat(V3(kShaNone), {"-aw:not-the-password", "-val:x"}), false,
+    {"report", Override(V3(kShaNone), {"-aw:not-the-password", "-val:x"}), false,
      std::string(kReport) + "Authentication failure (SNMPv3)\nOID=1.3.6.1.6.3.15.1.1.5.0\n"
                             "Type=Counter32\nValue=#\n",
      kExitRefused},
-    {"timeout", Concat(Community("2c"), {"-c:not-the-community", "-t:1", "-val:x"}), false,
+    {"timeout", Override(Community("2c"), {"-c:not-the-community", "-t:1", "-val:x"}), false,
      kTimeoutLine + "\n", kExitTimeout},
     {"invalid_value", Concat(Community("2c"), {"-tp:hex", "-val:abc"}), false,
      kInvalidValueLine + "\n", kExitInvalid},
@@ -242,9 +264,8 @@ class QuietTest : public OutcomeTest, public ::testing::WithParamInterface<Quiet
 TEST_P(QuietTest, PrintsOnlyFailures) {
   const QuietCase& c = GetParam();
   ASSERT_EQ(Preset(Agent(), test_agents::kSysName, "s", kUnchanged), "");
-  const ProcessResult run = RunVarpoke(
-      Concat(Concat(AgentAt(Agent()), {"-q", std::string("-o:") + test_agents::kSysName}),
-             c.arguments));
+  const ProcessResult run = RunVarpoke(Concat(
+      Concat(AgentAt(Agent()), {"-q", std::string("-o:") + test_agents::kSysName}), c.arguments));
   EXPECT_EQ(run.exit_code, c.exit_code) << Describe(run);
   EXPECT_TRUE(LinesMatch(Lines(run.output), Lines(c.output))) << Describe(run);
   const std::string value = c.arguments.back().substr(std::string("-val:").size());

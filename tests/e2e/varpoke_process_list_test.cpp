@@ -35,10 +35,19 @@ TEST(ProcessList, ShowsNoSecretOfARunningSet) {
     GTEST_SKIP() << "under memcheck the process list shows memcheck's own command line";
   }
   const std::string port = std::to_string(test_agents::free_udp_port());  // nothing answers
-  std::vector<std::string> arguments = {
-      VARPOKE_BINARY, "-r:127.0.0.1", "-p:" + port, "-t:5", "-v:3", "-sn:lister",
-      "-ap:SHA", "-aw:Auth-Secret-1", "-pp:AES128", "/PW:Priv-Secret-2",
-      "-c:Community-Secret-3", "-o:1.3.6.1.2.1.1.5.0", "-val:visible value"};
+  std::vector<std::string> arguments = {VARPOKE_BINARY,
+                                        "-r:127.0.0.1",
+                                        "-p:" + port,
+                                        "-t:5",
+                                        "-v:3",
+                                        "-sn:lister",
+                                        "-ap:SHA",
+                                        "-aw:Auth-Secret-1",
+                                        "-pp:AES128",
+                                        "/PW:Priv-Secret-2",
+                                        "-c:Community-Secret-3",
+                                        "-o:1.3.6.1.2.1.1.5.0",
+                                        "-val:visible value"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(&argument[0]);
   argv.push_back(nullptr);

@@ -30,7 +30,7 @@ class PysnmpTest : public ::testing::Test {
   ProcessResult RunOnSysName(const Texts& arguments, std::string* value_after) {
     EXPECT_EQ(Preset(Agent(), test_agents::kSysName, "s", kBefore), "");
     const ProcessResult run =
-        RunVarpoke(Concat({std::string("-o:") + test_agents::kSysName}, arguments));
+        RunVarpoke(Override({std::string("-o:") + test_agents::kSysName}, arguments));
     *value_after = Agent().get(test_agents::kSysName);
     return run;
   }
@@ -90,7 +90,7 @@ const ReachCase kReachCases[] = {
     {"context_3des_engine_id_given", Family::kIPv4,
      Concat(AsUser(kMd53Des), {kContext, "-ei:8000000004766172706f6b652d7079736e6d70"})},
     {"context_no_authentication", Family::kIPv4, Concat(AsUser(kNoAuth), {kContext})},
-    {"empty_context_name", Family::kIPv4, Concat(AsUser(kShaIdea), {"-cn"})},
+    {"empty_context_name", Family::kIPv4, Override(AsUser(kShaIdea), {"-cn"})},
     {"ipv6_idea", Family::kIPv6, AsUser(kShaIdea)},
     {"ipv6_3des", Family::kIPv6, AsUser(kMd53Des)},
     {"v2c", Family::kIPv4, Community("2c")},
@@ -123,31 +123,42 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.label; }
 
 const RefusalCase kRefusalCases[] = {
-    {"not_writable_idea", Concat(AsUser(kShaIdea), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),
-     {"%Failed to set value to SNMP variable. Not Writable (notWritable(17))"}, kExitRefused},
-    {"wrong_type_3des", Concat(AsUser(kMd53Des), {"-tp:int", "-val:5"}),
-     {"%Failed to set value to SNMP variable. Wrong Type (wrongType(7))"}, kExitRefused},
-    {"unknown_context", Concat(AsUser(kShaIdea), {"-cn:no-such-context", "-t:1", "-val:x"}),
-     {kTimeoutLine}, kExitTimeout},
-    {"unknown_user", Concat(AsUser(kNoAuth), {"-sn:nobody", "-val:x"}),
+    {"not_writable_idea",
+     Concat(AsUser(kShaIdea), {"-o:1.3.6.1.2.1.1.1.0", "-val:x"}),
+     {"%Failed to set value to SNMP variable. Not Writable (notWritable(17))"},
+     kExitRefused},
+    {"wrong_type_3des",
+     Concat(AsUser(kMd53Des), {"-tp:int", "-val:5"}),
+     {"%Failed to set value to SNMP variable. Wrong Type (wrongType(7))"},
+     kExitRefused},
+    {"unknown_context",
+     Override(AsUser(kShaIdea), {"-cn:no-such-context", "-t:1", "-val:x"}),
+     {kTimeoutLine},
+     kExitTimeout},
+    {"unknown_user",
+     Override(AsUser(kNoAuth), {"-sn:nobody", "-val:x"}),
      {"%Received a report pdu from remote host: Unknown SecurityName (SNMPv3)",
       "OID=1.3.6.1.6.3.15.1.1.3.0", "Type=Counter32", "Value=#"},
      kExitRefused},
-    {"below_the_users_level", Concat(AsUser(kShaIdeaWithoutPrivacy), {"-val:x"}),
+    {"below_the_users_level",
+     Concat(AsUser(kShaIdeaWithoutPrivacy), {"-val:x"}),
      {"%Received a report pdu from remote host: Unsupported SecurityLevel (SNMPv3)",
       "OID=1.3.6.1.6.3.15.1.1.1.0", "Type=Counter32", "Value=#"},
      kExitRefused},
     // The responder does not answer what it cannot decrypt.
     {"wrong_privacy_password_idea",
-     Concat(AsUser(kShaIdea), {"-pw:not-the-password", "-t:1", "-val:x"}), {kTimeoutLine},
+     Override(AsUser(kShaIdea), {"-pw:not-the-password", "-t:1", "-val:x"}),
+     {kTimeoutLine},
      kExitTimeout},
     {"wrong_privacy_password_3des",
-     Concat(AsUser(kMd53Des), {"-pw:not-the-password", "-t:1", "-val:x"}), {kTimeoutLine},
+     Override(AsUser(kMd53Des), {"-pw:not-the-password", "-t:1", "-val:x"}),
+     {kTimeoutLine},
      kExitTimeout},
     // The responder's report about the wrong digest does not authenticate with the
     // requester's keys (snmpset drops it as well), so the request gets no usable answer.
     {"wrong_authentication_password_idea",
-     Concat(AsUser(kShaIdea), {"-aw:not-the-password", "-t:1", "-val:x"}), {kTimeoutLine},
+     Override(AsUser(kShaIdea), {"-aw:not-the-password", "-t:1", "-val:x"}),
+     {kTimeoutLine},
      kExitTimeout},
 };
 

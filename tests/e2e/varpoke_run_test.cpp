@@ -38,36 +38,52 @@ Texts With(Texts extra) {
 }
 
 const RunCase kCases[] = {
-    {"all obligatory missing, in registration order", {"-p:0"},
-     kBanner + kMissingR + kMissingO + kMissingVal, 1},
-    {"missing value hides the bad port", {"-p:0", "-r:127.0.0.1", "-o:1.3.6.1"},
-     kBanner + kMissingVal, 1},
-    {"o sorts before p", {"-o:abc", "-p:0", "-r:127.0.0.1", "-val:x"},
-     kBanner + "%Invalid parameter: object identifier (OID) (-o). Example: .1.3.6.1.2.1.1.1.0\n", 1},
+    {"all obligatory missing, in registration order",
+     {"-p:0"},
+     kBanner + kMissingR + kMissingO + kMissingVal,
+     1},
+    {"missing value hides the bad port",
+     {"-p:0", "-r:127.0.0.1", "-o:1.3.6.1"},
+     kBanner + kMissingVal,
+     1},
+    {"o sorts before p",
+     {"-o:abc", "-p:0", "-r:127.0.0.1", "-val:x"},
+     kBanner + "%Invalid parameter: object identifier (OID) (-o). Example: .1.3.6.1.2.1.1.1.0\n",
+     1},
     {"t sorts before v", With({"-v:4", "-t:601"}),
      kBanner + "%Invalid parameter: SNMP timeout (-t). Must be number 1-600.\n", 1},
+    {"rt sorts before t", With({"-t:601", "-rt:11"}),
+     kBanner + "%Invalid parameter: SNMP retries (-rt). Must be number 0-10.\n", 1},
     {"port limit", With({"-p:65536"}),
      kBanner + "%Invalid parameter: remote port (-p). Must be number 1-65535.\n", 1},
-    {"bad host", {"-r:300.1.1.1", "-o:1.3.6.1", "-val:x"},
-     kBanner + "%Invalid parameter: name or address of remote host (-r).\n", 1},
+    {"bad host",
+     {"-r:300.1.1.1", "-o:1.3.6.1", "-val:x"},
+     kBanner + "%Invalid parameter: name or address of remote host (-r).\n",
+     1},
     {"engine id not hex", With({"-v:3", "-ei:a1b"}),
      kBanner + "%Invalid parameter: engine ID (-ei). Format: hexadecimal string.\n", 1},
     {"privacy without version 3", With({"-ap:md5", "-pp:des"}),
      kBanner + "%Invalid parameter: privacy protocol (-pp) needs SNMP version 3 (-v:3) and an "
-               "authentication protocol (-ap).\n", 1},
+               "authentication protocol (-ap).\n",
+     1},
     {"authentication without version 3", With({"-v:2c", "-ap:sha", "-aw:secret-words"}),
-     kBanner + "%Invalid parameter: authentication protocol (-ap) needs SNMP version 3 (-v:3).\n", 1},
-    {"warnings in command-line order, empty argument included", {"", "-Z:1", "-q:", "-?", "-r:"},
+     kBanner + "%Invalid parameter: authentication protocol (-ap) needs SNMP version 3 (-v:3).\n",
+     1},
+    {"warnings in command-line order, empty argument included",
+     {"", "-Z:1", "-q:", "-?", "-r:"},
      kBanner +
          "%Wrong parameter (will be ignored): \n"
          "%Wrong parameter (will be ignored): -Z:1\n"
          "%Wrong parameter (will be ignored): -q:\n"
          "%Wrong parameter (will be ignored): -?\n"
          "%Wrong parameter (will be ignored): -r:\n" +
-         kMissingR + kMissingO + kMissingVal, 1},
-    {"quiet keeps warnings and errors", {"-q", "-x:1", "-p:0", "-r:127.0.0.1", "-o:1.3.6.1", "-val:x"},
+         kMissingR + kMissingO + kMissingVal,
+     1},
+    {"quiet keeps warnings and errors",
+     {"-q", "-x:1", "-p:0", "-r:127.0.0.1", "-o:1.3.6.1", "-val:x"},
      "%Wrong parameter (will be ignored): -x:1\n"
-     "%Invalid parameter: remote port (-p). Must be number 1-65535.\n", 1},
+     "%Invalid parameter: remote port (-p). Must be number 1-65535.\n",
+     1},
     {"quiet, missing parameter", {"/Q", "-q", "-r:127.0.0.1", "-o:1.3.6.1"}, kMissingVal, 1},
 };
 

@@ -22,7 +22,7 @@ SnmpdAgent& Agent() { return SnmpdAgent::shared(); }
 
 // What an object holds before each SET, so that the read-back shows the run's own value.
 struct PresetValue {
-  const char* type;   // snmpset's type letter
+  const char* type;  // snmpset's type letter
   const char* value;
 };
 
@@ -55,11 +55,11 @@ class SnmpdTest : public ::testing::Test {
 struct TypeCase {
   const char* label;
   const char* version;
-  const char* type;         // -tp
+  const char* type;  // -tp
   const char* oid;
-  std::string value;        // -val (an empty value is written without the colon)
-  const char* read_type;    // snmpget's type word
-  std::string read_value;   // plain value text
+  std::string value;       // -val (an empty value is written without the colon)
+  const char* read_type;   // snmpget's type word
+  std::string read_value;  // plain value text
 };
 void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.label; }
 
@@ -90,11 +90,11 @@ const TypeCase kTypeCases[] = {
     {"uint_zero_v2c", "2c", "uint", test_agents::kExtensionUnsigned, "0", "Gauge32", "0"},
     {"oid_leading_dot_v2c", "2c", "oid", test_agents::kExtensionOidValue, ".1.3.6.1.4.1.8072",
      "OID", "1.3.6.1.4.1.8072"},
-    {"oid_largest_subid_v1", "1", "oid", test_agents::kExtensionOidValue,
-     "1.3.6.1.4.1.4294967295", "OID", "1.3.6.1.4.1.4294967295"},
+    {"oid_largest_subid_v1", "1", "oid", test_agents::kExtensionOidValue, "1.3.6.1.4.1.4294967295",
+     "OID", "1.3.6.1.4.1.4294967295"},
     {"ip_v2c", "2c", "ip", test_agents::kExtensionIpAddress, "10.1.2.3", "IpAddress", "10.1.2.3"},
-    {"ip_broadcast_v1", "1", "ip", test_agents::kExtensionIpAddress, "255.255.255.255",
-     "IpAddress", "255.255.255.255"},
+    {"ip_broadcast_v1", "1", "ip", test_agents::kExtensionIpAddress, "255.255.255.255", "IpAddress",
+     "255.255.255.255"},
     {"ip_host_name_v2c", "2c", "ip", test_agents::kExtensionIpAddress, "localhost", "IpAddress",
      "127.0.0.1"},
     {"ticks_max_v2c", "2c", "ticks", test_agents::kExtensionTimeTicks, "4294967295", "Timeticks",
@@ -113,10 +113,9 @@ class SnmpdTypeTest : public SnmpdTest, public ::testing::WithParamInterface<Typ
 TEST_P(SnmpdTypeTest, SetsTheTypedValueThatReadsBack) {
   const TypeCase& c = GetParam();
   ProcessResult run;
-  const ReadBack read = SetAndReadBack(
-      Concat(Concat(AgentAt(Agent()), Community(c.version)),
-             {std::string("-tp:") + c.type, ValueOption(c.value)}),
-      c.oid, &run);
+  const ReadBack read = SetAndReadBack(Concat(Concat(AgentAt(Agent()), Community(c.version)),
+                                              {std::string("-tp:") + c.type, ValueOption(c.value)}),
+                                       c.oid, &run);
   EXPECT_TRUE(Confirmed(run));
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_EQ(read.type, c.read_type);
@@ -157,9 +156,9 @@ TEST_P(SnmpdAddressTest, ReachesTheAgent) {
   const AddressCase& c = GetParam();
   const std::string value = std::string("address ") + c.label;
   ProcessResult run;
-  const ReadBack read = SetAndReadBack(
-      Concat(Concat(AgentAt(Agent(), c.host), c.identity), {"-val:" + value}),
-      test_agents::kSysName, &run);
+  const ReadBack read =
+      SetAndReadBack(Concat(Concat(AgentAt(Agent(), c.host), c.identity), {"-val:" + value}),
+                     test_agents::kSysName, &run);
   EXPECT_TRUE(Confirmed(run));
   EXPECT_EQ(read.value, value) << read.error;
 }
@@ -179,19 +178,19 @@ TEST_P(SnmpdUserTest, SetsAtTheUsersLevel) {
   if (engine_id_given) options.push_back("-ei:" + Agent().engine_id_hex());
   const std::string value = std::string(user.name) + (engine_id_given ? " given" : " discovered");
   ProcessResult run;
-  const ReadBack read = SetAndReadBack(
-      Concat(Concat(AgentAt(Agent()), options), {"-val:" + value}), test_agents::kSysName, &run);
+  const ReadBack read = SetAndReadBack(Concat(Concat(AgentAt(Agent()), options), {"-val:" + value}),
+                                       test_agents::kSysName, &run);
   EXPECT_TRUE(Confirmed(run));
   EXPECT_EQ(read.value, value) << read.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Users, SnmpdUserTest,
-    ::testing::Combine(::testing::ValuesIn(test_agents::snmpd_users()), ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) ? "_engine_id_given" : "_discovered");
-    });
+INSTANTIATE_TEST_SUITE_P(Users, SnmpdUserTest,
+                         ::testing::Combine(::testing::ValuesIn(test_agents::snmpd_users()),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_engine_id_given" : "_discovered");
+                         });
 
 // ---- SNMPv3 context options that still reach the default context ----
 
@@ -225,9 +224,8 @@ TEST_P(SnmpdContextTest, SetsInTheDefaultContext) {
   for (const std::string& option : c.options) options.push_back(WithEngineId(option));
   const std::string value = std::string("context ") + c.label;
   ProcessResult run;
-  const ReadBack read = SetAndReadBack(
-      Concat(Concat(AgentAt(Agent()), options), {"-val:" + value}),
-      test_agents::kSysName, &run);
+  const ReadBack read = SetAndReadBack(Concat(Concat(AgentAt(Agent()), options), {"-val:" + value}),
+                                       test_agents::kSysName, &run);
   EXPECT_TRUE(Confirmed(run));
   EXPECT_EQ(read.value, value) << read.error;
 }

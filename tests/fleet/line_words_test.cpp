@@ -51,9 +51,7 @@ TEST(SplitLineWords, AnUnterminatedQuoteIsTheLinesError) {
 // A tool as small as can be: the framework's parser run over a line's options.
 class LineOptions : public CDovrel {
  public:
-  LineOptions() {
-    m_known = {{"c", true}, {"val", true}, {"o", true}, {"q", false}};
-  }
+  LineOptions() { m_known = {{"c", true}, {"val", true}, {"o", true}, {"q", false}}; }
   void Parse(const std::vector<const char*>& arguments) {
     ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
   }
@@ -67,13 +65,13 @@ class LineOptions : public CDovrel {
 
 TEST(OptionArguments, GiveTheFrameworksParserTheOptionsAfterTheTarget) {
   Words words;
-  ASSERT_EQ(SplitLineWords("10.0.0.7 -val:\"Rack 12\" /C:ops -o:1.3.6.1.2.1.1.6.0 stray -x:1",
-                           words),
-            SplitResult::kOk);
+  ASSERT_EQ(
+      SplitLineWords("10.0.0.7 -val:\"Rack 12\" /C:ops -o:1.3.6.1.2.1.1.6.0 stray -x:1", words),
+      SplitResult::kOk);
   LineOptions options;
   options.Parse(OptionArguments(words));
-  EXPECT_EQ(options.parsed(), (CDovrel::ParameterMap{
-                                  {"c", "ops"}, {"o", "1.3.6.1.2.1.1.6.0"}, {"val", "Rack 12"}}));
+  EXPECT_EQ(options.parsed(),
+            (CDovrel::ParameterMap{{"c", "ops"}, {"o", "1.3.6.1.2.1.1.6.0"}, {"val", "Rack 12"}}));
   EXPECT_EQ(options.wrong(), (Words{"stray", "-x:1"}));
 }
 

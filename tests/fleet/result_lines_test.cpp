@@ -11,7 +11,9 @@ namespace {
 
 TEST(TextLine, IsTheTargetATabAndTheOutcomeLinesJoined) {
   EXPECT_EQ(TextLine({3, "10.0.0.1", 0, {"OK"}, 1500}), "10.0.0.1\tOK");
-  EXPECT_EQ(TextLine({4, "[::1]:1161", 3,
+  EXPECT_EQ(TextLine({4,
+                      "[::1]:1161",
+                      3,
                       {"%Report: unknown user", "OID=1.3.6.1.6.3.15.1.1.3.0", "Type=Counter32",
                        "Value=1"},
                       0}),

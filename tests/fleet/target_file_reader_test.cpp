@@ -54,9 +54,9 @@ TEST(TargetFileReader, YieldsTargetLinesWithTheirNumbers) {
 
 TEST(TargetFileReader, KeepsACarriageReturnThatEndsNoLine) {
   EXPECT_EQ(ReadAll("a\rb\n\r\nc\r"), (std::vector<Read>{
-                                           {1, "a\rb", LineFault::kNone},
-                                           {3, "c", LineFault::kNone},
-                                       }));
+                                          {1, "a\rb", LineFault::kNone},
+                                          {3, "c", LineFault::kNone},
+                                      }));
 }
 
 TEST(TargetFileReader, EmptyInputAndOnlyCommentsYieldNothing) {
@@ -78,8 +78,7 @@ TEST(TargetFileReader, ALineOverTheLimitIsThatLinesFaultAndKeepsOnlyItsStart) {
   const std::string at_limit(kMaxLineLength, 'a');
   const std::string over_limit(kMaxLineLength + 1, 'b');
   const std::string far_over(10 * kMaxLineLength, 'c');
-  const auto lines =
-      ReadAll(at_limit + "\r\n" + over_limit + "\n" + far_over + "\r\n" + "next");
+  const auto lines = ReadAll(at_limit + "\r\n" + over_limit + "\n" + far_over + "\r\n" + "next");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], (Read{1, at_limit, LineFault::kNone}));
   EXPECT_EQ(lines[1].fault, LineFault::kTooLong);
@@ -98,10 +97,9 @@ class GeneratedLines : public std::streambuf {
  protected:
   int_type underflow() override {
     if (m_made == m_count) return traits_type::eof();
-    const int length =
-        std::snprintf(m_line, sizeof m_line, "127.0.0.%u -c:c%llu\n",
-                      static_cast<unsigned>(m_made % 250 + 2),
-                      static_cast<unsigned long long>(m_made));
+    const int length = std::snprintf(m_line, sizeof m_line, "127.0.0.%u -c:c%llu\n",
+                                     static_cast<unsigned>(m_made % 250 + 2),
+                                     static_cast<unsigned long long>(m_made));
     ++m_made;
     setg(m_line, m_line, m_line + length);
     return traits_type::to_int_type(m_line[0]);

@@ -52,8 +52,13 @@ const ParseCase kCases[] = {
     {"digits in a name", {"-R2:x"}, {{"r2", "x"}}, {}},
     {"high byte looked up unchanged", {"-\xc4:1", "-\xe4:2"}, {{"\xc4", "1"}}, {"-\xe4:2"}},
     {"help letters are ordinary names here", {"-?", "-help", "--?"}, {}, {"-?", "-help", "--?"}},
-    {"last accepted repeat wins", {"-r:a", "-r:b"}, {{"r", "b"}}, {}},
-    {"repeat without value empties", {"-r:a", "-r"}, {{"r", ""}}, {}},
+    {"last repeat wins, the earlier is reported", {"-r:a", "-r:b"}, {{"r", "b"}}, {"-r:a"}},
+    {"every earlier repeat is reported", {"-r:a", "-R:b", "/r:c"}, {{"r", "c"}}, {"-r:a", "-R:b"}},
+    {"repeat without value empties", {"-r:a", "-r"}, {{"r", ""}}, {"-r:a"}},
+    {"repeat among others, in command-line order",
+     {"-r:a", "x", "-r:b"},
+     {{"r", "b"}},
+     {"-r:a", "x"}},
     {"rejected repeat keeps the value", {"-r:a", "-r:", "-r:"}, {{"r", "a"}}, {"-r:", "-r:"}},
     {"flag twice", {"-q", "-Q"}, {{"q", ""}}, {}},
     {"mixed, in command-line order",
@@ -70,6 +75,24 @@ TEST(ParseCommandLine, PlacesEachArgument) {
     EXPECT_EQ(tool.m_parsed, c.parsed) << c.label;
     EXPECT_EQ(tool.m_wrong, c.wrong) << c.label;
   }
+}
+
+// A secret replaced by a later one is reported without its value; an
+// option registered as repeatable keeps every value and is never reported.
+TEST(ParseCommandLine, RepeatsOfSecretAndRepeatableOptions) {
+  struct RepeatTool : RecordingTool {
+    using RecordingTool::m_repeatable;
+    using RecordingTool::m_repeated;
+    using RecordingTool::m_secret;
+  };
+  RepeatTool tool;
+  tool.Register({{{"c", true}, {"vb", true}, {"q", false}}, {}, {}});
+  tool.m_secret.insert("c");
+  tool.repeatable = {"vb"};
+  tool.ParseWith({"-c", "-C:first-secret", "-vb:1", "-c:second-secret", "-vb:2", "-vb", "-c:"});
+  EXPECT_EQ(tool.m_wrong, (Texts{"-c", "-C:<hidden>", "-c:"}));
+  EXPECT_EQ(tool.m_parsed, (Parsed{{"c", "second-secret"}}));
+  EXPECT_EQ(tool.m_repeated.at("vb"), (Texts{"1", "2", ""}));
 }
 
 TEST(ParseCommandLine, NamesSortByUnsignedBytes) {
@@ -95,13 +118,25 @@ const RepeatCase kRepeatCases[] = {
     {"not given", {"-r:a"}, {}, {{"r", "a"}}, {}},
     {"once", {"-m:1"}, {{"m", {"1"}}}, {}, {}},
     {"every occurrence in order, duplicates too",
-     {"-m:b", "-r:x", "/M:a", "-m:b"}, {{"m", {"b", "a", "b"}}}, {{"r", "x"}}, {}},
-    {"without colon: an empty value in its place", {"-m:1", "-m", "-m:2"}, {{"m", {"1", "", "2"}}},
-     {}, {}},
-    {"rejected occurrence left out, the others kept", {"-m:1", "-m:", "-m:2"},
-     {{"m", {"1", "2"}}}, {}, {"-m:"}},
-    {"further colons and '=' stay in the value", {"-m:1.3=str:a:b="}, {{"m", {"1.3=str:a:b="}}},
-     {}, {}},
+     {"-m:b", "-r:x", "/M:a", "-m:b"},
+     {{"m", {"b", "a", "b"}}},
+     {{"r", "x"}},
+     {}},
+    {"without colon: an empty value in its place",
+     {"-m:1", "-m", "-m:2"},
+     {{"m", {"1", "", "2"}}},
+     {},
+     {}},
+    {"rejected occurrence left out, the others kept",
+     {"-m:1", "-m:", "-m:2"},
+     {{"m", {"1", "2"}}},
+     {},
+     {"-m:"}},
+    {"further colons and '=' stay in the value",
+     {"-m:1.3=str:a:b="},
+     {{"m", {"1.3=str:a:b="}}},
+     {},
+     {}},
 };
 
 TEST(ParseCommandLine, RepeatableNameKeepsEveryOccurrence) {

@@ -18,13 +18,13 @@ TEST(DetachedValues, FindsAValueTypedAfterABlankOnlyWhereItIsNoOption) {
   const Case cases[] = {
       {{"-c", "public"}, {2}},
       {{"/C", "public", "-o", ".1.3"}, {2, 4}},
-      {{"-c", "-o:1.3"}, {}},             // an option follows
-      {{"-c", "/x"}, {}},                 // looks like an option
-      {{"-c", "-"}, {2}},                 // a lone dash is no option
-      {{"-c:public", "text"}, {}},        // the value is there
-      {{"-q", "text"}, {}},               // not a name asked for
-      {{"-c"}, {}},                       // nothing after it
-      {{"-c", "a", "b"}, {2}},            // one value per option
+      {{"-c", "-o:1.3"}, {}},       // an option follows
+      {{"-c", "/x"}, {}},           // looks like an option
+      {{"-c", "-"}, {2}},           // a lone dash is no option
+      {{"-c:public", "text"}, {}},  // the value is there
+      {{"-q", "text"}, {}},         // not a name asked for
+      {{"-c"}, {}},                 // nothing after it
+      {{"-c", "a", "b"}, {2}},      // one value per option
       {{"-val", "-c", "secret"}, {3}},
   };
   for (const Case& test_case : cases) {

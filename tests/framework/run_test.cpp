@@ -147,8 +147,9 @@ TEST_F(RunTest, MissingObligatoryParametersAllReportedBeforeAnyCheck) {
 }
 
 TEST_F(RunTest, FirstRejectedCheckInNameOrderEndsValidation) {
-  RunTool({"-val:x", "-t:9", "-r:h", "-o:1"},
-          [](RecordingTool& tool) { tool.rejected = {"r", "t"}; });
+  RunTool({"-val:x", "-t:9", "-r:h", "-o:1"}, [](RecordingTool& tool) {
+    tool.rejected = {"r", "t"};
+  });
   EXPECT_EQ(exit_code, 1);
   EXPECT_EQ(output, std::string(kBanner) + "rejected r\n");
   EXPECT_EQ(calls, (Texts{"DefineParameters", "OnParametersParsed", "PreCheck", "check o=1",
@@ -227,8 +228,8 @@ TEST_F(RunTest, PlaceholderRegistrationGivesOneExtraCheck) {
   });
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(output, std::string(kBanner) + "%Wrong parameter (will be ignored): -r:1\n");
-  EXPECT_EQ(calls, (Texts{"DefineParameters", "OnParametersParsed", "PreCheck", "check =",
-                          "PostCheck", "Execute"}));
+  EXPECT_EQ(calls, (Texts{"DefineParameters", "OnParametersParsed", "PreCheck",
+                          "check =", "PostCheck", "Execute"}));
 }
 
 TEST(ReportError, LineWithSystemTextOrCode) {

@@ -10,9 +10,9 @@ namespace {
 const char* const kSecrets[] = {"c", "aw", "pw", nullptr};
 
 TEST(SecretArguments, TheToolReadsEverythingOthersSeeNoSecret) {
-  std::vector<std::string> texts = {"varpoke",  "-aw:auth words", "/PW:priv", "-C:community",
-                                    "-pww:typo", "-c",            "-o:1.3",   "aw:bare",
-                                    "-cn:context"};
+  std::vector<std::string> texts = {"varpoke",      "-aw:auth words", "/PW:priv",
+                                    "-C:community", "-pww:typo",      "-c",
+                                    "-o:1.3",       "aw:bare",        "-cn:context"};
   const std::vector<std::string> original = texts;
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(&text[0]);
@@ -33,8 +33,8 @@ TEST(SecretArguments, TheToolReadsEverythingOthersSeeNoSecret) {
 // "-c public": the argument after a bare secret option is its value and is
 // hidden too, unless it is an option itself.
 TEST(SecretArguments, HidesAValueTypedAfterABlank) {
-  std::vector<std::string> texts = {"varpoke", "-c", "community", "-aw", "-q", "/PW",
-                                    "priv words", "-o", ".1.3", "-C:"};
+  std::vector<std::string> texts = {"varpoke", "-c",         "community", "-aw",  "-q",
+                                    "/PW",     "priv words", "-o",        ".1.3", "-C:"};
   const std::vector<std::string> original = texts;
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(&text[0]);

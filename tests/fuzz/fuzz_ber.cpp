@@ -108,8 +108,9 @@ void check_scoped_pdu(const uint8_t* data, size_t size, bool padded) {
   if (!snmp::decode_scoped_pdu(data, size, padded, scoped)) return;
   fuzz::require_printable_bindings(scoped.pdu);
   ber::Writer writer;
-  require(snmp::encode_scoped_pdu(scoped.context_engine_id, scoped.context_name, scoped.pdu, writer),
-          "a decoded scoped PDU encodes again");
+  require(
+      snmp::encode_scoped_pdu(scoped.context_engine_id, scoped.context_name, scoped.pdu, writer),
+      "a decoded scoped PDU encodes again");
   snmp::ScopedPdu again;
   require(snmp::decode_scoped_pdu(writer.bytes().data(), writer.size(), false, again),
           "the re-encoded scoped PDU decodes");
@@ -124,8 +125,8 @@ void check_v3_message(const uint8_t* data, size_t size) {
   const snmp::UsmSecurityParameters& security = message.security;
   require(message.auth_offset + security.auth_parameters.len() <= size,
           "the authentication parameters lie inside the datagram");
-  require(std::equal(security.auth_parameters.bytes().begin(), security.auth_parameters.bytes().end(),
-                     data + message.auth_offset),
+  require(std::equal(security.auth_parameters.bytes().begin(),
+                     security.auth_parameters.bytes().end(), data + message.auth_offset),
           "the authentication offset points at the authentication parameters");
   require(message.msg_data >= data && message.msg_data + message.msg_data_length <= data + size,
           "msgData lies inside the datagram");

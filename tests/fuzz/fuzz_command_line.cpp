@@ -40,10 +40,19 @@ class CheckedVarpoke : public CVarpoke {
       require(name.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos,
               "a parsed name is lower case");
     }
+    // A secret replaced by a later occurrence shows as "-name:<hidden>":
+    // the typed argument's prefix, name and colon, never its value.
+    const std::string hidden = "<hidden>";
     for (const std::string& wrong : m_wrong) {
+      const bool masked = wrong.size() > hidden.size() &&
+                          wrong.compare(wrong.size() - hidden.size(), hidden.size(), hidden) == 0;
+      const std::string shown = masked ? wrong.substr(0, wrong.size() - hidden.size()) : wrong;
       bool typed = false;
-      for (const std::string& argument : arguments) typed = typed || argument == wrong;
-      require(typed, "a rejected text is an argument exactly as typed");
+      for (const std::string& argument : arguments) {
+        typed = typed || argument == wrong ||
+                (masked && shown.back() == ':' && argument.compare(0, shown.size(), shown) == 0);
+      }
+      require(typed, "a rejected text is an argument as typed, or a secret's name alone");
     }
     size_t repeated = 0;
     for (const auto& entry : m_repeated) {
@@ -78,13 +87,26 @@ class CheckedVarpoke : public CVarpoke {
     const SetSettings& s = settings();
     require(s.m_port >= 1 && s.m_port <= 65535, "port 1..65535");
     require(s.m_timeout >= 1 && s.m_timeout <= 600, "time-out 1..600");
+    require(s.m_retries >= 0 && s.m_retries <= 10, "retries 0..10");
     require(is_one_of(s.m_snmpVersion, {version1, version2c, version3}), "version 0, 1 or 3");
-    require(is_one_of(s.m_authProtocol, {snmp::kAuthNone, snmp::kAuthMd5, snmp::kAuthSha}),
+    require(is_one_of(s.m_authProtocol,
+                      {snmp::kAuthNone, snmp::kAuthMd5, snmp::kAuthSha, snmp::kAuthSha224,
+                       snmp::kAuthSha256, snmp::kAuthSha384, snmp::kAuthSha512}),
             "a known authentication protocol");
     require(is_one_of(s.m_privProtocol,
                       {snmp::kPrivNone, snmp::kPrivDes, snmp::kPriv3Des, snmp::kPrivAes128,
-                       snmp::kPrivIdea, snmp::kPrivAes192, snmp::kPrivAes256}),
+                       snmp::kPrivIdea, snmp::kPrivAes192, snmp::kPrivAes256,
+                       snmp::kPrivAes192C, snmp::kPrivAes256C}),
             "a known privacy protocol");
+    require(s.m_securityName.size() <= 32, "a security name of at most 32 octets");
+    require(s.m_snmpVersion == version3 ||
+                (s.m_securityName.empty() && s.m_authPassword.empty() && s.m_privPassword.empty() &&
+                 s.m_engineId.empty() && s.m_contextEngineId.empty() && s.m_contextName.empty()),
+            "nothing only version 3 sends is kept under version 1 or 2c");
+    require(s.m_authPassword.empty() == (s.m_authProtocol == snmp::kAuthNone),
+            "an authentication password exactly with its protocol");
+    require(s.m_privPassword.empty() == (s.m_privProtocol == snmp::kPrivNone),
+            "a privacy password exactly with its protocol");
     require(s.m_valueType >= kValueStr && s.m_valueType <= kValueIp6, "a known value type");
     require(s.m_address.valid(), "the address is valid");
     require(!IsGiven("o") || s.m_oid.valid(), "a given object identifier is valid");

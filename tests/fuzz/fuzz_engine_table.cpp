@@ -32,7 +32,7 @@ OctetStr engine_id(uint8_t index) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   snmp::EngineTable table;
   std::map<std::string, uint32_t> authenticated;  // engine ID -> time recorded
-  std::map<uint8_t, std::string> stored;         // address -> engine ID
+  std::map<uint8_t, std::string> stored;          // address -> engine ID
   for (size_t at = 0; at + 4 <= size; at += 4) {
     const uint8_t operation = data[at] % 4;
     const uint8_t where = data[at + 1] & 0x03;
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           require(clock.boots == 1 && clock.time == known->second,
                   "the clock is the authenticated one");
         }
-        const snmp::EngineClock unauthenticated = table.clock_for_unauthenticated(address(where), id);
+        const snmp::EngineClock unauthenticated =
+            table.clock_for_unauthenticated(address(where), id);
         if (clock.known) require(unauthenticated.time == clock.time, "authenticated first");
         break;
       }

@@ -29,8 +29,8 @@ inline bool same_value(const Vb& a, const Vb& b) {
 // Type, ids, error fields and every binding.
 inline bool same_pdu(const Pdu& a, const Pdu& b) {
   if (a.get_type() != b.get_type() || a.get_request_id() != b.get_request_id() ||
-      a.get_error_status() != b.get_error_status() ||
-      a.get_error_index() != b.get_error_index() || a.get_vb_count() != b.get_vb_count()) {
+      a.get_error_status() != b.get_error_status() || a.get_error_index() != b.get_error_index() ||
+      a.get_vb_count() != b.get_vb_count()) {
     return false;
   }
   for (int i = 0; i < a.get_vb_count(); ++i) {

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "settool/exit_codes.h"
+#include "framework/exit_codes.h"
 #include "settool/outcome_report.h"
 #include "snmp/message/report_oids.h"
 #include "snmp/message/v3_message.h"
@@ -72,9 +72,9 @@ constexpr FixedUser kUsers[] = {
 
 v3MP& engine() {
   static std::unique_ptr<v3MP> instance = [] {
-    int status = 0;
+    snmp::Status status = snmp::Status::kGeneralError;
     auto made = std::make_unique<v3MP>(OctetStr("fuzzer"), 0, status);
-    require(status == snmp_status::kMpOk, "the engine starts");
+    require(status == snmp::Status::kSuccess, "the engine starts");
     for (const FixedUser& user : kUsers) {
       made->get_usm()->add_usm_user(user.name, user.auth, user.privacy, "fuzz-auth-password",
                                     "fuzz-priv-password");
@@ -120,10 +120,6 @@ class PlayedNetwork final : public snmp::DatagramChannel {
   }
   Wait wait_until(snmp::Clock::time_point) override {
     return m_answers.empty() ? Wait::kDeadline : Wait::kReadable;
-  }
-  std::ptrdiff_t waiting_length() override {
-    prepare();
-    return static_cast<std::ptrdiff_t>(m_next.size());
   }
   std::ptrdiff_t receive(uint8_t* buffer, size_t capacity, UdpAddress& source) override {
     prepare();
@@ -172,8 +168,8 @@ class PlayedNetwork final : public snmp::DatagramChannel {
                                          static_cast<uint32_t>(m.security.engine_time)};
       Bytes decrypted;
       if (!keys.privacy->decrypt(keys.privacy_key, context, m.security.privacy_parameters.data(),
-                                 m.security.privacy_parameters.len(), m.msg_data,
-                                 m.msg_data_length, decrypted)) {
+                                 m.security.privacy_parameters.len(), m.msg_data, m.msg_data_length,
+                                 decrypted)) {
         return sent;
       }
       plain.swap(decrypted);
@@ -198,8 +194,7 @@ class PlayedNetwork final : public snmp::DatagramChannel {
     snmp::UsmSecurityParameters security;
     security.engine_id = engine_id();
     security.engine_boots = static_cast<int32_t>(big_endian(answer.octets.data()) & 0x7FFFFFFF);
-    security.engine_time =
-        static_cast<int32_t>(big_endian(answer.octets.data() + 4) & 0x7FFFFFFF);
+    security.engine_time = static_cast<int32_t>(big_endian(answer.octets.data() + 4) & 0x7FFFFFFF);
     security.user_name = what == 0 ? OctetStr() : OctetStr(kUsers[m_user].name);
     const bool sign = (header.flags & flags::kAuth) != 0;
     const bool encrypt = (header.flags & flags::kPriv) != 0;
@@ -208,9 +203,8 @@ class PlayedNetwork final : public snmp::DatagramChannel {
     Pdu pdu;
     pdu.set_request_id(request.request_id);
     Vb vb{Oid(kSysName)};
-    static const char* const kCounters[] = {snmp::kUnknownEngineIdsOid,
-                                            snmp::kNotInTimeWindowsOid, kSysName,
-                                            snmp::kUnknownUserNamesOid};
+    static const char* const kCounters[] = {snmp::kUnknownEngineIdsOid, snmp::kNotInTimeWindowsOid,
+                                            kSysName, snmp::kUnknownUserNamesOid};
     if (what == 2) {
       pdu.set_type(pdu_type::kResponse);
       pdu.set_error_status(answer.octets[8]);
@@ -274,13 +268,12 @@ std::deque<Answer> read_answers(const uint8_t* data, size_t size) {
 bool authentic(size_t user, const std::vector<uint8_t>& datagram, snmp::V3Message& message) {
   if (!snmp::decode_v3_message(datagram.data(), datagram.size(), message)) return false;
   const snmp::LocalizedKeys& keys = keys_of(user);
-  return (message.header.flags & flags::kAuth) &&
-         message.security.engine_id == engine_id() &&
+  return (message.header.flags & flags::kAuth) && message.security.engine_id == engine_id() &&
          keys.auth->verify(keys.auth_key, datagram.data(), datagram.size(), message.auth_offset);
 }
 
-void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& network, int status,
-               const Pdu& answer) {
+void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& network,
+               snmp::Status status, const Pdu& answer) {
   require(network.sent().size() <= 3, "at most three transmissions");
   // The clocks that authentic datagrams from the agent showed so far.
   std::vector<std::pair<int32_t, int32_t>> authentic_clocks;
@@ -290,8 +283,7 @@ void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& netw
     if (!event.sent) {
       if (network.delivered_from_agent(event.index) &&
           authentic(user, delivered[event.index], message)) {
-        authentic_clocks.emplace_back(message.security.engine_boots,
-                                      message.security.engine_time);
+        authentic_clocks.emplace_back(message.security.engine_boots, message.security.engine_time);
       }
       continue;
     }
@@ -302,15 +294,13 @@ void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& netw
     const int32_t time = message.security.engine_time;
     bool from_authentic = boots == 0 && time == 0;
     for (const auto& [known_boots, known_time] : authentic_clocks) {
-      from_authentic |= boots == known_boots && time >= known_time &&
-                        int64_t{time} <= int64_t{known_time} + 5;
+      from_authentic |=
+          boots == known_boots && time >= known_time && int64_t{time} <= int64_t{known_time} + 5;
     }
     require(from_authentic, "a request's clock comes from an authentic datagram or is 0");
   }
 
-  const bool taken = status == snmp_status::kSuccess ||
-                     (status > 0 && answer.get_type() == pdu_type::kResponse) ||
-                     status == snmp_status::kNegativeErrorStatus;
+  const bool taken = status == snmp::Status::kSuccess;
   if (taken && !delivered.empty()) {
     snmp::V3Message message;
     const bool signed_by_agent = authentic(user, delivered.back(), message);
@@ -326,10 +316,9 @@ void check_run(size_t user, snmp::SecurityLevel level, const PlayedNetwork& netw
   }
   Vb vb{Oid(kSysName)};
   const int exit_code = ReportSetOutcome(status, answer, vb, true);
-  const bool confirmed = status == snmp_status::kSuccess &&
-                         answer.get_type() == pdu_type::kResponse &&
-                         answer.get_error_status() == 0;
-  require((exit_code == exit_code::kConfirmed) == confirmed,
+  const bool confirmed = status == snmp::Status::kSuccess &&
+                         answer.get_type() == pdu_type::kResponse && answer.get_error_status() == 0;
+  require((exit_code == exit_code::kSuccess) == confirmed,
           "the tool confirms exactly a noError Response");
 }
 
@@ -360,8 +349,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pdu.set_security_level(level);
 
   PlayedNetwork network(user, read_answers(data + 1, size - 1));
-  std::vector<uint8_t> buffer(64);
-  const int status = snmp::run_v3_request(network, buffer, target, pdu_type::kSet, pdu);
+  snmp::ReceiveBuffer buffer;
+  const snmp::Status status = snmp::run_v3_request(network, buffer, target, pdu_type::kSet, pdu);
   check_run(user, level, network, status, pdu);
   return 0;
 }

@@ -66,9 +66,9 @@ const snmp::LocalizedKeys& keys_of(size_t index) {
   static std::vector<std::unique_ptr<snmp::UsmUser>> users;
   if (users.empty()) {
     for (const FixedUser& user : kUsers) {
-      users.push_back(std::make_unique<snmp::UsmUser>(
-          "fuzzer", snmp::find_auth_protocol(user.auth), snmp::find_privacy_protocol(user.privacy),
-          "fuzz-auth-password", "fuzz-priv-password"));
+      users.push_back(std::make_unique<snmp::UsmUser>("fuzzer", snmp::find_auth_protocol(user.auth),
+                                                      snmp::find_privacy_protocol(user.privacy),
+                                                      "fuzz-auth-password", "fuzz-priv-password"));
       users.back()->keys_for(engine_id());
     }
   }
@@ -208,9 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t control = data[0];
   const snmp::PendingV3Request pending = pending_for(control);
-  const std::vector<uint8_t> datagram =
-      (control & 0x20) ? seal(control, data + 1, size - 1)
-                       : std::vector<uint8_t>(data + 1, data + size);
+  const std::vector<uint8_t> datagram = (control & 0x20)
+                                            ? seal(control, data + 1, size - 1)
+                                            : std::vector<uint8_t>(data + 1, data + size);
 
   snmp::V3Received received;
   const Incoming incoming =

@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 2:
       require(value.syntax == smi::kInteger, "int sends an INTEGER");
-      require(std::to_string(value.integer) == canonical_decimal(typed), "int sends the number typed");
+      require(std::to_string(value.integer) == canonical_decimal(typed),
+              "int sends the number typed");
       break;
     case 3:
       require(value.syntax == smi::kGauge32, "uint sends an Unsigned32");

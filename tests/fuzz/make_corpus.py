@@ -126,6 +126,7 @@ def command_line_seeds():
                "-pw:MyCipherWord", "-o:.1.3.6.1.2.1.11.30.0", "-val:1", "-tp:int"],
         "engine_ids": ["/R:[::1]:161", "-v:2c", "-ei:80 00 1f 88", "-ce:a1b2c3", "-cn:ctx",
                        "-o:1.3.6.1", "-val:a1B2", "-tp:HEX", "-x:1", "--r:1", "-:1", "r:1"],
+        "retries": ["-r:127.0.0.1", "-rt:10", "-t:1", "-o:1.3.6.1", "-val:x", "-RT:0", "/rt:3"],
         "help": ["-?"],
         "rejected": ["-p:0161", "-o:abc", "-q:", "-r:", "-val", "-tp:string"],
     }

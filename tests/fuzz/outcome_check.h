@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "fuzz_support.h"
-#include "settool/exit_codes.h"
+#include "framework/exit_codes.h"
 #include "settool/outcome_report.h"
 #include "snmp/message/answer.h"
 #include "snmp/message/incoming.h"
@@ -34,13 +34,16 @@ inline void check_outcome(snmp::Incoming incoming, const Pdu& answer) {
   Pdu pdu = set_request();
   Vb vb;
   pdu.get_vb(vb, 0);
-  int status = snmp_status::kTimeout;  // a dropped datagram: the wait goes on and ends
+  snmp::Status status = snmp::Status::kTimeout;  // a dropped datagram: the wait goes on and ends
   const bool taken = incoming == snmp::Incoming::kAnswer || incoming == snmp::Incoming::kReport;
-  if (taken) status = snmp::take_answer(pdu, answer);
+  if (taken) {
+    snmp::take_answer(pdu, answer);
+    status = snmp::Status::kSuccess;
+  }
   const bool confirmed = incoming == snmp::Incoming::kAnswer && answer.get_error_status() == 0 &&
                          answer.get_type() == pdu_type::kResponse;
   const int exit_code = ReportSetOutcome(status, pdu, vb, false);
-  require((exit_code == exit_code::kConfirmed) == confirmed,
+  require((exit_code == exit_code::kSuccess) == confirmed,
           "the tool confirms exactly the matching Response without error");
 }
 

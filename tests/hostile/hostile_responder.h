@@ -48,9 +48,10 @@ class Responder {
   void start(const std::string& scenario, const std::vector<std::string>& options) {
     m_process.stop();
     m_port = test_agents::free_udp_port();
-    std::vector<std::string> argv{"/usr/bin/python3",
-                                  std::string(VARPOKE_TEST_DIR) + "/hostile/hostile_responder.py",
-                                  "--port", std::to_string(m_port), "--scenario", scenario};
+    std::vector<std::string> argv{
+        "/usr/bin/python3", std::string(VARPOKE_TEST_DIR) + "/hostile/hostile_responder.py",
+        "--port",           std::to_string(m_port),
+        "--scenario",       scenario};
     argv.insert(argv.end(), options.begin(), options.end());
     test_agents::write_file(m_log, "");
     if (!m_process.start(argv, {"PYTHONDONTWRITEBYTECODE=1"}, m_log, &m_failure)) return;

@@ -34,14 +34,25 @@ class AgentFleetTest : public ::testing::Test {
 
   static std::vector<std::string> V2c() { return {"-v2c", "-c", fleet->community()}; }
   static std::vector<std::string> V3(const FleetUser& user) {
-    return {"-v3", "-u", user.name, "-l", "authPriv", "-a", user.auth, "-A",
-            user.auth_password, "-x", user.priv, "-X", user.priv_password};
+    return {"-v3",
+            "-u",
+            user.name,
+            "-l",
+            "authPriv",
+            "-a",
+            user.auth,
+            "-A",
+            user.auth_password,
+            "-x",
+            user.priv,
+            "-X",
+            user.priv_password};
   }
   static CommandResult Set(const std::string& address, std::vector<std::string> security,
                            const std::string& oid, const std::string& type,
                            const std::string& value) {
-    security.insert(security.end(), {"-t", "2", "-r", "1", "udp:" + fleet->target(address),
-                                     oid, type, value});
+    security.insert(security.end(),
+                    {"-t", "2", "-r", "1", "udp:" + fleet->target(address), oid, type, value});
     return fleet->tools().run("snmpset", security);
   }
 
@@ -70,8 +81,11 @@ TEST_F(AgentFleetTest, TenObjectsOfEachAgentTakeASet) {
   for (int n = 1; n <= 10; ++n) {
     const bool text = n <= 8;
     const std::string value = text ? "value " + std::to_string(n) : std::to_string(1000 + n);
-    const CommandResult set =
-        Set(address, V2c(), fleet->object(n), text ? "s" : n == 9 ? "i" : "u", value);
+    const CommandResult set = Set(address, V2c(), fleet->object(n),
+                                  text     ? "s"
+                                  : n == 9 ? "i"
+                                           : "u",
+                                  value);
     ASSERT_TRUE(set.finished && set.exit_code == 0) << n << ": " << set.err << set.out;
     EXPECT_EQ(fleet->get(address, fleet->object(n)), value) << n;
   }
@@ -91,9 +105,9 @@ TEST_F(AgentFleetTest, EveryV3UserSetsWithShaAndAes) {
 
 TEST_F(AgentFleetTest, ASilentTargetNeverAnswers) {
   for (const std::string& address : fleet->silent()) {
-    const CommandResult get = fleet->tools().run(
-        "snmpget", {"-v2c", "-c", fleet->community(), "-t", "0.5", "-r", "0",
-                    "udp:" + fleet->target(address), kSnmpEngineId});
+    const CommandResult get =
+        fleet->tools().run("snmpget", {"-v2c", "-c", fleet->community(), "-t", "0.5", "-r", "0",
+                                       "udp:" + fleet->target(address), kSnmpEngineId});
     EXPECT_TRUE(get.finished);
     EXPECT_NE(get.exit_code, 0) << address << ": " << get.out;
   }

@@ -25,9 +25,9 @@ std::vector<std::string> v3_arguments(const V3User& user) {
 }
 
 // snmpset through the agent's isolated tools; "" on success, else what went wrong.
-std::string net_snmp_set(const SnmpdAgent& agent, Family family,
-                         std::vector<std::string> arguments, const std::string& oid,
-                         const std::string& type, const std::string& value) {
+std::string net_snmp_set(const SnmpdAgent& agent, Family family, std::vector<std::string> arguments,
+                         const std::string& oid, const std::string& type,
+                         const std::string& value) {
   // Defaults first: a -t or -r of the caller comes later and wins.
   arguments.insert(arguments.begin(), {"-t", "2", "-r", "1"});
   arguments.insert(arguments.end(), {agent.net_snmp_peer(family), oid, type, value});
@@ -51,8 +51,8 @@ TEST(LoopbackAgentTest, EachAgentAnswersOnBothFamiliesWithItsEngineId) {
     SCOPED_TRACE(agent->log_file());
     EXPECT_GT(agent->port(), 1023);
     for (Family family : {Family::kIPv4, Family::kIPv6}) {
-      const ReadBack engine_id = agent->tools().get(
-          agent->net_snmp_peer(family), {"-v2c", "-c", kWriteCommunity}, kSnmpEngineId);
+      const ReadBack engine_id = agent->tools().get(agent->net_snmp_peer(family),
+                                                    {"-v2c", "-c", kWriteCommunity}, kSnmpEngineId);
       ASSERT_TRUE(engine_id.ok) << engine_id.error;
       EXPECT_EQ(lower_hex_without_blanks(engine_id.value), agent->engine_id_hex());
     }
@@ -79,12 +79,12 @@ TEST(SnmpdAgentTest, EveryUserSetsSysNameOnBothFamilies) {
 TEST(SnmpdAgentTest, UserBelowItsLevelIsRefused) {
   SnmpdAgent& agent = SnmpdAgent::shared();
   ASSERT_TRUE(agent.ok()) << agent.failure();
-  const std::vector<std::string> auth_only = {"-v3", "-u", "sha_aes", "-l", "authNoPriv",
-                                              "-a", "SHA", "-A", kAuthPassword};
+  const std::vector<std::string> auth_only = {"-v3", "-u",  "sha_aes", "-l",         "authNoPriv",
+                                              "-a",  "SHA", "-A",      kAuthPassword};
   EXPECT_NE(net_snmp_set(agent, Family::kIPv4, auth_only, kSysName, "s", "nope"), "");
   // snmpd drops a request with an unknown community: a short time-out is the refusal.
-  const std::vector<std::string> wrong_community = {"-v2c", "-c", "not-the-community",
-                                                    "-t", "0.3", "-r", "0"};
+  const std::vector<std::string> wrong_community = {"-v2c", "-c", "not-the-community", "-t", "0.3",
+                                                    "-r",   "0"};
   EXPECT_NE(net_snmp_set(agent, Family::kIPv4, wrong_community, kSysName, "s", "nope"), "");
   EXPECT_NE(agent.get(kSysName), "nope");
 }
@@ -152,7 +152,8 @@ TEST(SnmpdAgentTest, ExtensionRefusesOtherTypesAndKeepsTheValue) {
 // "v3:USER:AUTH:PRIV" for pysnmp_client.py.
 std::string pysnmp_security(const V3User& user, const std::string& priv_word) {
   const std::string auth = *user.auth != '\0' ? user.auth : "none";
-  return "v3:" + std::string(user.name) + ":" + auth + ":" + (priv_word.empty() ? "none" : priv_word);
+  return "v3:" + std::string(user.name) + ":" + auth + ":" +
+         (priv_word.empty() ? "none" : priv_word);
 }
 
 std::string client_outcome(const CommandResult& result) {
@@ -160,9 +161,9 @@ std::string client_outcome(const CommandResult& result) {
 }
 
 TEST(IdeaModuleTest, GivesTheKnownAnswers) {
-  const CommandResult check = run_command(
-      {"/usr/bin/python3", std::string(VARPOKE_TEST_DIR) + "/agents/idea_priv.py"},
-      python_environment(), 20000);
+  const CommandResult check =
+      run_command({"/usr/bin/python3", std::string(VARPOKE_TEST_DIR) + "/agents/idea_priv.py"},
+                  python_environment(), 20000);
   EXPECT_TRUE(check.finished);
   EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
   EXPECT_NE(check.out.find("block and privacy match"), std::string::npos) << check.out;
@@ -174,14 +175,14 @@ TEST(PysnmpAgentTest, EveryUserSetsSysNameThroughPysnmpOnBothFamilies) {
   for (Family family : {Family::kIPv4, Family::kIPv6}) {
     for (const V3User& user : pysnmp_users()) {
       for (const std::string context : {"", kPysnmpContext}) {
-        const std::string value = std::string(user.name) + "@" + LoopbackAgent::host(family) +
-                                  "/" + context;
+        const std::string value =
+            std::string(user.name) + "@" + LoopbackAgent::host(family) + "/" + context;
         SCOPED_TRACE(value);
         std::string security = pysnmp_security(user, user.priv);
         if (!context.empty()) security += ":" + context;
-        const CommandResult set = pysnmp_client(
-            {LoopbackAgent::host(family), std::to_string(agent.port()), security, "set",
-             kSysName, "s", value});
+        const CommandResult set =
+            pysnmp_client({LoopbackAgent::host(family), std::to_string(agent.port()), security,
+                           "set", kSysName, "s", value});
         EXPECT_EQ(set.exit_code, 0) << client_outcome(set);
         EXPECT_EQ(agent.get(kSysName), value);
       }
@@ -194,7 +195,9 @@ TEST(PysnmpAgentTest, RefusesWhatItDoesNotServe) {
   ASSERT_TRUE(agent.ok()) << agent.failure();
   const std::string port = std::to_string(agent.port());
   ASSERT_EQ(pysnmp_client({"127.0.0.1", port, "v2c:" + std::string(kWriteCommunity), "set",
-                           kSysName, "s", "kept"}).exit_code, 0);
+                           kSysName, "s", "kept"})
+                .exit_code,
+            0);
   const std::string v2c = "v2c:" + std::string(kWriteCommunity);
   const struct {
     std::vector<std::string> arguments;
@@ -214,9 +217,9 @@ TEST(PysnmpAgentTest, RefusesWhatItDoesNotServe) {
   EXPECT_EQ(agent.get(kSysName), "kept");
 }
 
-// pysnmp's Blumenthal AES-192/256 agrees with the snmpd users; its Reeder variants do not,
+// pysnmp's hashing-extension AES-192/256 agrees with the snmpd users; its localising variants do not,
 // which proves which key extension the snmpd uses.
-TEST(SnmpdAgentTest, LongAesKeysUseTheBlumenthalExtension) {
+TEST(SnmpdAgentTest, LongAesKeysUseTheHashingExtension) {
   SnmpdAgent& agent = SnmpdAgent::shared();
   ASSERT_TRUE(agent.ok()) << agent.failure();
   const struct {
@@ -228,8 +231,8 @@ TEST(SnmpdAgentTest, LongAesKeysUseTheBlumenthalExtension) {
       {{"sha_aes192", "SHA", "AES192"}, "AES192", true},
       {{"md5_aes256", "MD5", "AES256"}, "AES256", true},
       {{"sha_aes256", "SHA", "AES256"}, "AES256", true},
-      {{"md5_aes192", "MD5", "AES192"}, "AES192-REEDER", false},
-      {{"sha_aes256", "SHA", "AES256"}, "AES256-REEDER", false},
+      {{"md5_aes192", "MD5", "AES192"}, "AES192C", false},
+      {{"sha_aes256", "SHA", "AES256"}, "AES256C", false},
   };
   for (const auto& c : cases) {
     const std::string value = std::string(c.user.name) + " " + c.pysnmp_priv;
@@ -251,8 +254,8 @@ TEST(ValueTextTest, ParsesWhatSnmpgetPrints) {
   } cases[] = {
       {"STRING: \"a \\\"b\\\" \\\\c\"\n", true, "STRING", "a \"b\" \\c"},
       {"\"\"\n", true, "STRING", ""},
-      {"Hex-STRING: 80 00 00 00 04 76 61 72 70 6F 6B 65 2D 73 6E 6D \n70 64 \n", true,
-       "Hex-STRING", "80 00 00 00 04 76 61 72 70 6F 6B 65 2D 73 6E 6D 70 64"},
+      {"Hex-STRING: 80 00 00 00 04 76 61 72 70 6F 6B 65 2D 73 6E 6D \n70 64 \n", true, "Hex-STRING",
+       "80 00 00 00 04 76 61 72 70 6F 6B 65 2D 73 6E 6D 70 64"},
       {"OID: .1.3.6.1.4.1\n", true, "OID", "1.3.6.1.4.1"},
       {"Timeticks: (12345) 0:02:03.45\n", true, "Timeticks", "12345"},
       {"Gauge32: 4294967295\n", true, "Gauge32", "4294967295"},

@@ -26,14 +26,18 @@ struct ProtocolWord {
   int code;
 };
 inline constexpr ProtocolWord kAuthWords[] = {
-    {"", snmp::kAuthNone},           {"MD5", snmp::kAuthMd5},         {"SHA", snmp::kAuthSha},
-    {"SHA-224", snmp::kAuthSha224},  {"SHA-256", snmp::kAuthSha256},  {"SHA-384", snmp::kAuthSha384},
+    {"", snmp::kAuthNone},          {"MD5", snmp::kAuthMd5},        {"SHA", snmp::kAuthSha},
+    {"SHA-224", snmp::kAuthSha224}, {"SHA-256", snmp::kAuthSha256}, {"SHA-384", snmp::kAuthSha384},
     {"SHA-512", snmp::kAuthSha512}};
-inline constexpr ProtocolWord kPrivacyWords[] = {
-    {"", snmp::kPrivNone},           {"DES", snmp::kPrivDes},         {"3DES", snmp::kPriv3Des},
-    {"AES", snmp::kPrivAes128},      {"AES192", snmp::kPrivAes192},   {"AES256", snmp::kPrivAes256},
-    {"IDEA", snmp::kPrivIdea},       {"AES-192-C", snmp::kPrivAes192Reeder},
-    {"AES-256-C", snmp::kPrivAes256Reeder}};
+inline constexpr ProtocolWord kPrivacyWords[] = {{"", snmp::kPrivNone},
+                                                 {"DES", snmp::kPrivDes},
+                                                 {"3DES", snmp::kPriv3Des},
+                                                 {"AES", snmp::kPrivAes128},
+                                                 {"AES192", snmp::kPrivAes192},
+                                                 {"AES256", snmp::kPrivAes256},
+                                                 {"IDEA", snmp::kPrivIdea},
+                                                 {"AES-192-C", snmp::kPrivAes192C},
+                                                 {"AES-256-C", snmp::kPrivAes256C}};
 
 template <size_t N>
 int code_of(const ProtocolWord (&table)[N], const char* word) {
@@ -56,15 +60,16 @@ inline const char* family_name(Family family) { return family == Family::kIPv6 ?
 class EngineFixture {
  public:
   EngineFixture() {
-    int status = 0;
+    snmp::Status status = snmp::Status::kGeneralError;
     m_engine = std::make_unique<v3MP>("Varpoke", 0, status);
-    EXPECT_EQ(status, snmp_status::kMpOk);
+    EXPECT_EQ(status, snmp::Status::kSuccess);
   }
-  void add_user(const test_agents::V3User& user, const char* auth_password = test_agents::kAuthPassword) {
+  void add_user(const test_agents::V3User& user,
+                const char* auth_password = test_agents::kAuthPassword) {
     ASSERT_EQ(m_engine->get_usm()->add_usm_user(user.name, code_of(kAuthWords, user.auth),
                                                 code_of(kPrivacyWords, user.priv), auth_password,
                                                 test_agents::kPrivPassword),
-              snmp_status::kSuccess);
+              snmp::Status::kSuccess);
   }
 
  private:
@@ -72,7 +77,7 @@ class EngineFixture {
 };
 
 struct Outcome {
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   Pdu answer;
 };
 
@@ -82,19 +87,20 @@ inline UdpAddress agent_address(const test_agents::LoopbackAgent& agent, Family 
 
 // SET sysName.0 to `value` with a v3 user; the engine ID given or discovered.
 inline Outcome set_v3(const test_agents::LoopbackAgent& agent, Family family,
-                      const test_agents::V3User& user, bool give_engine_id, const std::string& value,
-                      const char* oid = test_agents::kSysName) {
+                      const test_agents::V3User& user, bool give_engine_id,
+                      const std::string& value, const char* oid = test_agents::kSysName) {
   Outcome outcome;
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status, 0, family == Family::kIPv6);
-  EXPECT_EQ(status, snmp_status::kSessionOk);
+  EXPECT_EQ(status, snmp::Status::kSuccess);
   UTarget target(agent_address(agent, family));
   target.set_version(version3);
   target.set_retry(0);
   target.set_timeout(300);
   target.set_security_model(3);
   target.set_security_name(user.name);
-  if (give_engine_id) target.set_engine_id(OctetStr::from_hex_string(agent.engine_id_hex().c_str()));
+  if (give_engine_id)
+    target.set_engine_id(OctetStr::from_hex_string(agent.engine_id_hex().c_str()));
   Vb vb{Oid(oid)};
   vb.set_value(value.c_str());
   outcome.answer += vb;
@@ -107,9 +113,9 @@ inline Outcome set_community(const test_agents::LoopbackAgent& agent, Family fam
                              const char* community, const std::string& value,
                              const char* oid = test_agents::kSysName, unsigned long timeout = 300) {
   Outcome outcome;
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status, 0, family == Family::kIPv6);
-  EXPECT_EQ(status, snmp_status::kSessionOk);
+  EXPECT_EQ(status, snmp::Status::kSuccess);
   CTarget target(agent_address(agent, family));
   target.set_version(version);
   target.set_retry(0);
@@ -151,7 +157,7 @@ inline void expect_user_set_read_back(const test_agents::LoopbackAgent& agent, c
   engine.add_user(user);
   const std::string value = unique_value(user.name);
   const Outcome outcome = set_v3(agent, family, user, give_engine_id, value);
-  ASSERT_EQ(outcome.status, 0) << "report: " << report_oid(outcome.answer);
+  ASSERT_EQ(outcome.status, snmp::Status::kSuccess) << "report: " << report_oid(outcome.answer);
   EXPECT_EQ(outcome.answer.get_type(), pdu_type::kResponse);
   EXPECT_EQ(agent.get(test_agents::kSysName), value);
 }

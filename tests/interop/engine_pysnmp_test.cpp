@@ -20,7 +20,9 @@ const Family kFamilies[] = {Family::kIPv4, Family::kIPv6};
 
 class PysnmpUserSet : public ::testing::TestWithParam<engine_interop::UserCase> {};
 
-TEST_P(PysnmpUserSet, IsReadBack) { engine_interop::expect_user_set_read_back(agent(), GetParam()); }
+TEST_P(PysnmpUserSet, IsReadBack) {
+  engine_interop::expect_user_set_read_back(agent(), GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Users, PysnmpUserSet,
                          ::testing::Combine(::testing::ValuesIn(test_agents::pysnmp_users()),
@@ -32,9 +34,9 @@ TEST(PysnmpContext, ASetInANamedContextIsReadBack) {
   const test_agents::V3User user{"sha_idea", "SHA", "IDEA"};
   engine_interop::EngineFixture engine;
   engine.add_user(user);
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status, 0, false);
-  ASSERT_EQ(status, snmp_status::kSessionOk);
+  ASSERT_EQ(status, snmp::Status::kSuccess);
   UTarget target(engine_interop::agent_address(agent(), Family::kIPv4));
   target.set_retry(0);
   target.set_timeout(300);
@@ -47,7 +49,8 @@ TEST(PysnmpContext, ASetInANamedContextIsReadBack) {
   pdu.set_security_level(3);
   pdu.set_context_name(test_agents::kPysnmpContext);
   pdu.set_context_engine_id(OctetStr::from_hex_string(agent().engine_id_hex().c_str()));
-  ASSERT_EQ(session.set(pdu, target), 0) << "report: " << engine_interop::report_oid(pdu);
+  ASSERT_EQ(session.set(pdu, target), snmp::Status::kSuccess)
+      << "report: " << engine_interop::report_oid(pdu);
   EXPECT_EQ(agent().get(test_agents::kSysName), value);
 }
 

@@ -26,7 +26,7 @@ TEST_P(CommunitySet, IsReadBack) {
   const std::string value = engine_interop::unique_value("community");
   const engine_interop::Outcome outcome =
       engine_interop::set_community(agent(), family, version, test_agents::kWriteCommunity, value);
-  ASSERT_EQ(outcome.status, 0);
+  ASSERT_EQ(outcome.status, snmp::Status::kSuccess);
   EXPECT_EQ(outcome.answer.get_type(), pdu_type::kResponse);
   EXPECT_EQ(agent().get(test_agents::kSysName), value);
 }
@@ -35,16 +35,17 @@ INSTANTIATE_TEST_SUITE_P(Versions, CommunitySet,
                          ::testing::Combine(::testing::Values(version1, version2c),
                                             ::testing::ValuesIn(kFamilies)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == version1 ? "v1_" : "v2c_") +
+                           return std::string(std::get<0>(info.param) == version1 ? "v1_"
+                                                                                  : "v2c_") +
                                   engine_interop::family_name(std::get<1>(info.param));
                          });
 
 TEST(CommunityErrors, ARefusedSetReturnsTheErrorStatus) {
   ASSERT_TRUE(agent().ok()) << agent().failure();
-  const engine_interop::Outcome outcome =
-      engine_interop::set_community(agent(), Family::kIPv4, version2c, test_agents::kWriteCommunity,
-                                "x", test_agents::kSysDescr);
-  EXPECT_EQ(outcome.status, 17);  // notWritable
+  const engine_interop::Outcome outcome = engine_interop::set_community(
+      agent(), Family::kIPv4, version2c, test_agents::kWriteCommunity, "x", test_agents::kSysDescr);
+  EXPECT_EQ(outcome.status, snmp::Status::kSuccess);
+  EXPECT_EQ(outcome.answer.get_error_status(), 17);  // notWritable
   EXPECT_EQ(outcome.answer.get_error_index(), 1);
 }
 
@@ -53,7 +54,7 @@ TEST(CommunityErrors, AnUnknownCommunityTimesOut) {
   const auto start = std::chrono::steady_clock::now();
   const engine_interop::Outcome outcome = engine_interop::set_community(
       agent(), Family::kIPv4, version2c, "not-the-community", "x", test_agents::kSysName, 100);
-  EXPECT_EQ(outcome.status, snmp_status::kTimeout);
+  EXPECT_EQ(outcome.status, snmp::Status::kTimeout);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
@@ -82,26 +83,31 @@ TEST_P(UserReport, ComesBackWithStatusZero) {
   engine_interop::EngineFixture engine;
   engine.add_user(c.user, c.auth_password);
   const std::string before = agent().get(test_agents::kSysName);
-  const engine_interop::Outcome outcome = engine_interop::set_v3(agent(), family, c.user, false, "unseen");
-  EXPECT_EQ(outcome.status, 0);
+  const engine_interop::Outcome outcome =
+      engine_interop::set_v3(agent(), family, c.user, false, "unseen");
+  EXPECT_EQ(outcome.status, snmp::Status::kSuccess);
   EXPECT_EQ(outcome.answer.get_type(), pdu_type::kReport);
   EXPECT_EQ(engine_interop::report_oid(outcome.answer), c.report_oid);
   EXPECT_EQ(agent().get(test_agents::kSysName), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UserReport,
-    ::testing::Combine(
-        ::testing::Values(ReportCase{"UnknownUser", {"nobody", "SHA", "AES"},
-                                     test_agents::kAuthPassword, "1.3.6.1.6.3.15.1.1.3.0"},
-                          ReportCase{"WrongPassword", {"sha_aes", "SHA", "AES"},
-                                     "not-the-password", "1.3.6.1.6.3.15.1.1.5.0"},
-                          ReportCase{"WrongPasswordMd5", {"md5_none", "MD5", ""},
-                                     "not-the-password", "1.3.6.1.6.3.15.1.1.5.0"}),
-        ::testing::ValuesIn(kFamilies)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" +
-             engine_interop::family_name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, UserReport,
+                         ::testing::Combine(::testing::Values(ReportCase{"UnknownUser",
+                                                                         {"nobody", "SHA", "AES"},
+                                                                         test_agents::kAuthPassword,
+                                                                         "1.3.6.1.6.3.15.1.1.3.0"},
+                                                              ReportCase{"WrongPassword",
+                                                                         {"sha_aes", "SHA", "AES"},
+                                                                         "not-the-password",
+                                                                         "1.3.6.1.6.3.15.1.1.5.0"},
+                                                              ReportCase{"WrongPasswordMd5",
+                                                                         {"md5_none", "MD5", ""},
+                                                                         "not-the-password",
+                                                                         "1.3.6.1.6.3.15.1.1.5.0"}),
+                                            ::testing::ValuesIn(kFamilies)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  engine_interop::family_name(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(WindowsReadme, GivesEachOptionItsDefault) {
 }
 
 TEST_F(WindowsReadme, ListsExactlyTheProgramsExitCodes) {
-  const std::set<std::string> program = ConstantValues(Source("settool/exit_codes.h"));
+  const std::set<std::string> program = ConstantValues(Source("framework/exit_codes.h"));
   ASSERT_FALSE(program.empty());
   const std::set<std::string> in_readme = ListedCodes(Section(lines_, "EXIT CODES"));
   EXPECT_EQ(in_readme, program);

@@ -49,9 +49,9 @@ TEST(BitsText, BitZeroIsTheFirstOctetsTopBit) {
 }
 
 TEST(BitsText, MalformedRefused) {
-  ExpectRefused(ParseBitsText, {",", "0,", ",0", "0,,3", "0 3", " 0", "0 ", "-1", "+1", "a",
-                                "0x1", "1.5", "0;3", std::to_string(kMaxBitNumber + 1),
-                                "99999999999999999999", std::string("1\0", 2)});
+  ExpectRefused(ParseBitsText,
+                {",", "0,", ",0", "0,,3", "0 3", " 0", "0 ", "-1", "+1", "a", "0x1", "1.5", "0;3",
+                 std::to_string(kMaxBitNumber + 1), "99999999999999999999", std::string("1\0", 2)});
 }
 
 TEST(DottedOctetsText, EachNumberIsOneOctet) {
@@ -66,9 +66,9 @@ TEST(DottedOctetsText, EachNumberIsOneOctet) {
 }
 
 TEST(DottedOctetsText, MalformedRefused) {
-  ExpectRefused(ParseDottedOctetsText, {".", "1.", ".1", "1..2", "256", "1.256", "-1", "+1",
-                                        "1 .2", " 1", "1,2", "0x10", "a.b", "1:2",
-                                        "99999999999999999999", std::string("1\0", 2)});
+  ExpectRefused(ParseDottedOctetsText,
+                {".", "1.", ".1", "1..2", "256", "1.256", "-1", "+1", "1 .2", " 1", "1,2", "0x10",
+                 "a.b", "1:2", "99999999999999999999", std::string("1\0", 2)});
 }
 
 TEST(Ipv6Text, SixteenOctets) {

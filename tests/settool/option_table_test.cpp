@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/fleet_options.h"
 #include "settool/option_table.h"
 #include "settool/varpoke.h"
 #include "support/stdout_capture.h"
@@ -67,7 +68,8 @@ Words KeywordsOf(const Option& option) {
 
 // How an option is written with its value's word: "-r:host", "-q".
 std::string Synopsis(const Option& option) {
-  return std::string("-") + option.name + (option.placeholder ? std::string(":") + option.placeholder : "");
+  return std::string("-") + option.name +
+         (option.placeholder ? std::string(":") + option.placeholder : "");
 }
 
 // --- README: the rows of its option table, "| `-r:host` | meaning | default |".
@@ -90,7 +92,8 @@ TEST(Documents, TheReadmeTableListsEveryOptionWithItsWordDefaultAndKeywords) {
     const auto row = rows.find(option.name);
     if (row == rows.end()) continue;
     EXPECT_EQ(row->second.rfind("| `" + Synopsis(option) + "` |", 0), 0u) << row->second;
-    const std::string default_cell = row->second.substr(row->second.rfind("| ", row->second.size() - 3));
+    const std::string default_cell =
+        row->second.substr(row->second.rfind("| ", row->second.size() - 3));
     if (option.default_text != nullptr) {
       EXPECT_NE(default_cell.find(option.default_text), std::string::npos) << row->second;
     }
@@ -174,6 +177,7 @@ Completion ReadCompletion() {
 TEST(Documents, TheCompletionOffersEveryOptionAndEveryKeyword) {
   const Completion completion = ReadCompletion();
   Words expected = {"-?", "-h", "-H", "--help", "--version"};
+  for (const char* word : fleet::kFleetOptionWords) expected.insert(word);
   for (const Option& option : kOptions) {
     expected.insert(std::string("-") + option.name + (option.placeholder ? ":" : ""));
   }
@@ -215,9 +219,29 @@ TEST(Documents, TheHelpListsEveryOptionWithItsDefault) {
     const std::string& line = lines[option.name];
     EXPECT_EQ(line.rfind("   " + Synopsis(option) + " ", 0), 0u) << line;
     if (option.default_text != nullptr) {
-      EXPECT_NE(line.find(std::string("Default: ") + option.default_text), std::string::npos) << line;
+      EXPECT_NE(line.find(std::string("Default: ") + option.default_text), std::string::npos)
+          << line;
     }
   }
 }
 
 }  // namespace
+
+// The fleet mode's own options, outside the table: each in the README's
+// fleet section and in the man page's FLEET MODE.
+TEST(Documents, TheFleetOptionsAreDescribedInTheReadmeAndTheManPage) {
+  const std::string readme = ReadSource("README.md");
+  const size_t section = readme.find("## Many devices: the fleet mode");
+  ASSERT_NE(section, std::string::npos);
+  const std::string page = ReadSource("doc/varpoke.1");
+  const size_t fleet_mode = page.find(".SH FLEET MODE\n");
+  ASSERT_NE(fleet_mode, std::string::npos);
+  for (const char* word : fleet::kFleetOptionWords) {
+    const std::string name = std::string(word).substr(1, std::string(word).find(':') - 1);
+    EXPECT_NE(readme.find("- `-" + name, section), std::string::npos) << name;
+    const bool takes_value = std::string(word).back() == ':';
+    EXPECT_NE(page.find(takes_value ? ".BI \\-" + name + ": " : ".B \\-" + name + "\n", fleet_mode),
+              std::string::npos)
+        << name;
+  }
+}

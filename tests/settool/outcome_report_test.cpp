@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settool/exit_codes.h"
+#include "framework/exit_codes.h"
 #include "snmp/value/smi.h"
 #include "support/stdout_capture.h"
 
@@ -24,40 +24,66 @@ Pdu Answer(uint8_t type) {
   return pdu;
 }
 
+Pdu ResponseWithErrorStatus(int32_t error_status) {
+  Pdu pdu = Answer(pdu_type::kResponse);
+  pdu.set_error_status(error_status);
+  pdu.set_error_index(error_status == 0 ? 0 : 1);
+  return pdu;
+}
+
 struct OutcomeCase {
-  int status;
+  snmp::Status status;
+  int32_t error_status;  // of the agent's Response
   bool quiet;
   const char* printed;
   int exit_code;
 };
 
-TEST(OutcomeReport, StatusDecidesTheLineAndTheExitCode) {
+TEST(OutcomeReport, StatusAndErrorStatusDecideTheLineAndTheExitCode) {
+  using snmp::Status;
   const OutcomeCase cases[] = {
-      {0, false, "OK\n", exit_code::kConfirmed},
-      {0, true, "", exit_code::kConfirmed},
-      {-5, false, "%Failed to set value to SNMP variable. Timeout.\n", exit_code::kTimeout},
-      {-5, true, "%Failed to set value to SNMP variable. Timeout.\n", exit_code::kTimeout},
-      {17, false, "%Failed to set value to SNMP variable. Not Writable (notWritable(17))\n",
+      {Status::kSuccess, 0, false, "OK\n", exit_code::kSuccess},
+      {Status::kSuccess, 0, true, "", exit_code::kSuccess},
+      {Status::kTimeout, 0, false, "%Failed to set value to SNMP variable. Timeout.\n",
+       exit_code::kTimeout},
+      {Status::kTimeout, 0, true, "%Failed to set value to SNMP variable. Timeout.\n",
+       exit_code::kTimeout},
+      {Status::kSuccess, 17, false,
+       "%Failed to set value to SNMP variable. Not Writable (notWritable(17))\n",
        exit_code::kRefused},
-      {2, true, "%Failed to set value to SNMP variable. Variable does not exist (noSuchName(2))\n",
+      {Status::kSuccess, 2, true,
+       "%Failed to set value to SNMP variable. Variable does not exist (noSuchName(2))\n",
        exit_code::kRefused},
-      {1, false, "%Failed to set value to SNMP variable. Response PDU Too Big (tooBig(1))\n",
+      {Status::kSuccess, 1, false,
+       "%Failed to set value to SNMP variable. Response PDU Too Big (tooBig(1))\n",
        exit_code::kRefused},
-      {19, false, "%Failed to set value to SNMP variable, code=19\n", exit_code::kRefused},
-      {-22, false, "%Failed to set value to SNMP variable, code=-22\n", exit_code::kRefused},
-      {-1401, false, "%Failed to set value to SNMP variable, code=-1401\n", exit_code::kRefused},
-      // Nothing was sent for these two: the tool's own refusal, not the agent's.
-      {-12, true, "%Protocol initialization failed\n", exit_code::kStartupFailed},
-      {-8, false, "%Invalid parameter: variable value (-val). Too long for one SNMP message.\n",
-       exit_code::kInvalidValue},
+      // An error-status without a name, and a negative one, show the agent's number.
+      {Status::kSuccess, 19, false, "%Failed to set value to SNMP variable, code=19\n",
+       exit_code::kRefused},
+      {Status::kSuccess, -5, false, "%Failed to set value to SNMP variable, code=-5\n",
+       exit_code::kRefused},
+      // The engine's failures show the engine's number.
+      {Status::kUnknownUser, 0, false, "%Failed to set value to SNMP variable, code=-1403\n",
+       exit_code::kRefused},
+      {Status::kReceiveFailed, 0, false, "%Failed to set value to SNMP variable, code=-7\n",
+       exit_code::kRefused},
+      // Nothing was sent for these: the tool's own refusal, not the agent's.
+      {Status::kNoRandomness, 0, true, "%Protocol initialization failed\n",
+       exit_code::kLocalFailure},
+      {Status::kMessageTooBig, 0, false,
+       "%Invalid parameter: variable value (-val). Too long for one SNMP message.\n",
+       exit_code::kBadArguments},
+      // The caller prints this one, with the socket's code.
+      {Status::kSendFailed, 0, false, "", exit_code::kLocalFailure},
   };
   for (const OutcomeCase& c : cases) {
     Vb vb = RequestBinding();
     int result = -100;
-    const std::string printed = CaptureStdout(
-        [&] { result = ReportSetOutcome(c.status, Answer(pdu_type::kResponse), vb, c.quiet); });
-    EXPECT_EQ(printed, c.printed) << "status " << c.status;
-    EXPECT_EQ(result, c.exit_code) << "status " << c.status;
+    const std::string printed = CaptureStdout([&] {
+      result = ReportSetOutcome(c.status, ResponseWithErrorStatus(c.error_status), vb, c.quiet);
+    });
+    EXPECT_EQ(printed, c.printed) << snmp::code_of(c.status) << " " << c.error_status;
+    EXPECT_EQ(result, c.exit_code) << snmp::code_of(c.status) << " " << c.error_status;
   }
 }
 
@@ -72,8 +98,8 @@ TEST(OutcomeReport, ReportWithAKnownCounterIsDecodedAndNeverOk) {
     report += counter;
     Vb vb = RequestBinding();
     int result = -100;
-    const std::string printed =
-        CaptureStdout([&] { result = ReportSetOutcome(0, report, vb, quiet); });
+    const std::string printed = CaptureStdout(
+        [&] { result = ReportSetOutcome(snmp::Status::kSuccess, report, vb, quiet); });
     EXPECT_EQ(printed,
               "%Received a report pdu from remote host: Unknown SecurityName (SNMPv3)\n"
               "OID=1.3.6.1.6.3.15.1.1.3.0\nType=Counter32\nValue=7\n");
@@ -87,7 +113,8 @@ TEST(OutcomeReport, ReportWithAnUnknownCounterHasNoReason) {
   other.set_value(SnmpInt32(3));
   report += other;
   Vb vb = RequestBinding();
-  const std::string printed = CaptureStdout([&] { ReportSetOutcome(0, report, vb, false); });
+  const std::string printed =
+      CaptureStdout([&] { ReportSetOutcome(snmp::Status::kSuccess, report, vb, false); });
   EXPECT_EQ(printed,
             "%Received a report pdu from remote host\n"
             "OID=1.3.6.1.4.1.99.1.0\nType=Integer\nValue=3\n");
@@ -96,8 +123,9 @@ TEST(OutcomeReport, ReportWithAnUnknownCounterHasNoReason) {
 TEST(OutcomeReport, ReportWithoutBindingShowsTheRequestBinding) {
   Vb vb = RequestBinding();
   int result = -100;
-  const std::string printed = CaptureStdout(
-      [&] { result = ReportSetOutcome(0, Answer(pdu_type::kReport), vb, false); });
+  const std::string printed = CaptureStdout([&] {
+    result = ReportSetOutcome(snmp::Status::kSuccess, Answer(pdu_type::kReport), vb, false);
+  });
   EXPECT_EQ(printed,
             "%Received a report pdu from remote host\n"
             "OID=1.3.6.1.2.1.1.5.0\nType=OctetString\nValue=Lab\n");

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+#include "settool/outcome_report.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
@@ -45,17 +49,57 @@ TEST(OutcomeTexts, ReportOidTextMatchesWholeIdentifiersOnly) {
   EXPECT_STREQ(ReportOidText(Oid()), "");
 }
 
-TEST(OutcomeTexts, SyntaxNames) {
+SmiValue Typed(uint8_t syntax, int64_t integer = 0, const char* octets = "") {
+  SmiValue value;
+  value.syntax = syntax;
+  value.integer = integer;
+  value.counter64 = static_cast<uint64_t>(integer);
+  value.octets = OctetStr(octets);
+  return value;
+}
+
+// The Type and Value lines of a Report name what the agent's binding holds,
+// as the engine reads each type.
+TEST(OutcomeTexts, ReportLinesNameTheTypeOfTheAgentsValue) {
   const struct {
-    uint8_t syntax;
-    const char* name;
+    const char* label;
+    std::function<void(Vb&)> give_value;
+    const char* lines;  // Type= and Value=
   } cases[] = {
-      {0x02, "Integer"},   {0x03, "Bits"},      {0x04, "OctetString"}, {0x05, "Null"},
-      {0x06, "OID"},       {0x40, "IpAddress"}, {0x41, "Counter32"},   {0x42, "Gauge32"},
-      {0x43, "TimeTicks"}, {0x44, "Opaque"},    {0x46, "Counter64"},   {0x45, "<Unknown>"},
-      {0x80, "<Unknown>"}, {0x81, "<Unknown>"}, {0x82, "<Unknown>"},   {0x00, "<Unknown>"},
+      {"integer", [](Vb& vb) { vb.set_value(SnmpInt32(-3)); }, "Type=Integer\nValue=-3\n"},
+      {"octets", [](Vb& vb) { vb.set_value("abc"); }, "Type=OctetString\nValue=abc\n"},
+      {"oid", [](Vb& vb) { vb.set_value(Oid("1.3.6.1")); }, "Type=OID\nValue=1.3.6.1\n"},
+      {"ip", [](Vb& vb) { vb.set_value(IpAddress("10.0.0.1")); },
+       "Type=IpAddress\nValue=10.0.0.1\n"},
+      {"unsigned", [](Vb& vb) { vb.set_value(SnmpUInt32(7)); }, "Type=Gauge32\nValue=7\n"},
+      {"counter32", [](Vb& vb) { vb.set_value(Typed(smi::kCounter32, 9)); },
+       "Type=Counter32\nValue=9\n"},
+      {"timeticks", [](Vb& vb) { vb.set_value(Typed(smi::kTimeTicks, 100)); },
+       "Type=TimeTicks\nValue=100\n"},
+      {"counter64", [](Vb& vb) { vb.set_value(Typed(smi::kCounter64, 1LL << 40)); },
+       "Type=Counter64\nValue=1099511627776\n"},
+      {"opaque", [](Vb& vb) { vb.set_value(Typed(smi::kOpaque, 0, "o")); }, "Type=Opaque\n"},
+      {"bits", [](Vb& vb) { vb.set_value(Typed(smi::kBits, 0, "b")); }, "Type=Bits\n"},
+      {"no_value", [](Vb& vb) { vb.set_null(); }, "Type=Null\nValue=\n"},
+      {"no_such_object", [](Vb& vb) { vb.set_exception(smi::kNoSuchObject); },
+       "Type=<Unknown>\nValue=\n"},
+      {"end_of_mib_view", [](Vb& vb) { vb.set_exception(smi::kEndOfMibView); },
+       "Type=<Unknown>\nValue=\n"},
+      {"unmodelled_tag", [](Vb& vb) { vb.set_value(Typed(0x45, 0, "x")); }, "Type=<Unknown>\n"},
   };
-  for (const auto& c : cases) EXPECT_STREQ(SyntaxName(c.syntax), c.name) << int(c.syntax);
+  for (const auto& c : cases) {
+    Pdu report;
+    report.set_type(pdu_type::kReport);
+    Vb counter(Oid("1.3.6.1.6.3.15.1.1.2.0"));
+    c.give_value(counter);
+    report += counter;
+    Vb vb(Oid("1.3.6.1.2.1.1.5.0"));
+    const std::string printed = test_support::CaptureStdout(
+        [&] { ReportSetOutcome(snmp::Status::kSuccess, report, vb, false); });
+    EXPECT_NE(printed.find(std::string("OID=1.3.6.1.6.3.15.1.1.2.0\n") + c.lines),
+              std::string::npos)
+        << c.label << ": " << printed;
+  }
 }
 
 }  // namespace

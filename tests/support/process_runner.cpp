@@ -120,8 +120,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   ProcessResult result;
   Channel out{-1, -1, &result.output};
   Channel err{-1, -1, &result.errors};
-  const bool out_ok = options.stdout_mode == StdoutMode::kClosed ||
-                      (options.stdout_mode == StdoutMode::kTerminal ? OpenTerminal(out) : OpenPipe(out));
+  const bool out_ok =
+      options.stdout_mode == StdoutMode::kClosed ||
+      (options.stdout_mode == StdoutMode::kTerminal ? OpenTerminal(out) : OpenPipe(out));
   if (!out_ok || !OpenPipe(err)) return result;
 
   const pid_t child = fork();

@@ -17,17 +17,18 @@ enum class StdoutMode {
 
 struct ProcessOptions {
   StdoutMode stdout_mode = StdoutMode::kPipe;
-  std::string argv0;           // empty: the program path
-  int timeout_seconds = 60;    // the child is killed after this
-  std::vector<std::pair<std::string, std::string>> environment;  // set (or, empty, unset) in the child
+  std::string argv0;         // empty: the program path
+  int timeout_seconds = 60;  // the child is killed after this
+  std::vector<std::pair<std::string, std::string>>
+      environment;  // set (or, empty, unset) in the child
 };
 
 struct ProcessResult {
-  int exit_code = -1;          // -1 when killed by a signal or not started
-  int signal = 0;              // the signal that ended it, if any
+  int exit_code = -1;  // -1 when killed by a signal or not started
+  int signal = 0;      // the signal that ended it, if any
   bool timed_out = false;
-  std::string output;          // standard output
-  std::string errors;          // standard error
+  std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,

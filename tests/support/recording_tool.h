@@ -49,17 +49,17 @@ class RecordingTool : public CDovrel {
 
   using CDovrel::m_minArgs;
   using CDovrel::m_parsed;
-  using CDovrel::m_repeated;
   using CDovrel::m_quiet;
+  using CDovrel::m_repeated;
   using CDovrel::m_wrong;
   using CDovrel::PrintBanner;
   using CDovrel::PrintHelp;
   using CDovrel::ReportError;
   using CDovrel::ReportWrongParameters;
 
-  std::vector<std::string> calls;      // hook names and "check name=value"
-  std::set<std::string> rejected;      // names whose check answers no
-  std::set<std::string> repeatable;    // registered as repeatable
+  std::vector<std::string> calls;    // hook names and "check name=value"
+  std::set<std::string> rejected;    // names whose check answers no
+  std::set<std::string> repeatable;  // registered as repeatable
   bool pre_check_answer = true;
   bool post_check_answer = true;
   int execute_result = 0;

@@ -1,6 +1,7 @@
 // A UDP relay on 127.0.0.1 between a client and an agent on loopback: every
 // datagram the client sends is recorded and passed on to the agent, every
-// answer passed back to the client. Shows what a run put on the wire.
+// answer passed back to the client. Shows what a run put on the wire; told
+// to, it loses some of the client's datagrams, as a lossy link would.
 #pragma once
 
 #include <atomic>
@@ -14,11 +15,18 @@
 
 namespace test_support {
 
+// Which of the client's datagrams never reach the agent: `count` of them,
+// after the first `after` went through (still recorded).
+struct Losses {
+  int after = 0;
+  int count = 0;
+};
+
 class UdpRelay {
  public:
   using Datagram = std::vector<uint8_t>;
 
-  explicit UdpRelay(uint16_t agent_port) {
+  explicit UdpRelay(uint16_t agent_port, Losses losses = {}) : m_losses(losses) {
     m_agent.host.octets[0] = 127;
     m_agent.host.octets[3] = 1;
     m_agent.port = agent_port;
@@ -49,21 +57,26 @@ class UdpRelay {
     while (!m_stop) {
       platform::Endpoint source;
       if (m_client_side.WaitReadable(10) == platform::WaitResult::kReadable) {
-        const std::ptrdiff_t length = m_client_side.ReceiveFrom(buffer.data(), buffer.size(), client);
+        const std::ptrdiff_t length =
+            m_client_side.ReceiveFrom(buffer.data(), buffer.size(), client);
         if (length >= 0) {
           std::lock_guard<std::mutex> lock(m_mutex);
+          const int index = static_cast<int>(m_requests.size());
           m_requests.emplace_back(buffer.begin(), buffer.begin() + length);
-          m_agent_side.SendTo(m_agent, buffer.data(), static_cast<size_t>(length));
+          const bool lost = index >= m_losses.after && index < m_losses.after + m_losses.count;
+          if (!lost) m_agent_side.SendTo(m_agent, buffer.data(), static_cast<size_t>(length));
         }
       }
       if (m_agent_side.WaitReadable(10) == platform::WaitResult::kReadable) {
-        const std::ptrdiff_t length = m_agent_side.ReceiveFrom(buffer.data(), buffer.size(), source);
+        const std::ptrdiff_t length =
+            m_agent_side.ReceiveFrom(buffer.data(), buffer.size(), source);
         if (length >= 0) m_client_side.SendTo(client, buffer.data(), static_cast<size_t>(length));
       }
     }
   }
 
   platform::Endpoint m_agent;
+  Losses m_losses;
   platform::UdpSocket m_client_side;
   platform::UdpSocket m_agent_side;
   bool m_opened = false;

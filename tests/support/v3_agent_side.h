@@ -25,8 +25,8 @@ inline const OctetStr& agent_engine_id() {
 }
 
 // Keys of a user localised for the agent's engine, from fixed passwords.
-inline std::unique_ptr<snmp::LocalizedKeys> fixed_keys(int auth_code, int privacy_code,
-                                                       const OctetStr& engine_id = agent_engine_id()) {
+inline std::unique_ptr<snmp::LocalizedKeys> fixed_keys(
+    int auth_code, int privacy_code, const OctetStr& engine_id = agent_engine_id()) {
   snmp::UsmUser user("tester", snmp::find_auth_protocol(auth_code),
                      snmp::find_privacy_protocol(privacy_code), "auth-password-1",
                      "priv-password-2");
@@ -53,7 +53,8 @@ inline ReadRequest read_request(const Datagram& datagram, const snmp::LocalizedK
   if (!snmp::decode_v3_message(datagram.data(), datagram.size(), read.message)) return read;
   const snmp::V3Message& m = read.message;
   if ((m.header.flags & snmp::msg_flags::kAuth) && keys != nullptr) {
-    read.digest_ok = keys->auth->verify(keys->auth_key, datagram.data(), datagram.size(), m.auth_offset);
+    read.digest_ok =
+        keys->auth->verify(keys->auth_key, datagram.data(), datagram.size(), m.auth_offset);
   }
   snmp::Bytes plaintext;
   const uint8_t* data = m.msg_data;

@@ -1,5 +1,6 @@
-// What every auth protocol shares: password to key, key localisation, the
-// 96-bit HMAC of a message.
+// What every auth protocol shares: password to key, key localisation, and
+// the HMAC of a message cut to the protocol's MAC length (96 bits for MD5 and
+// SHA-1, 128 to 384 for the SHA-2 family).
 #include "snmp/usm/auth/auth_protocol.h"
 
 #include <nettle/memops.h>

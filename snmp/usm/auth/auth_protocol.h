@@ -49,8 +49,7 @@ class AuthProtocol {
   // octets at auth_offset taken as zero whatever they hold; writes the first
   // mac_length() octets of the HMAC there. Does nothing when they do not fit
   // the message.
-  virtual void sign(const Bytes& key, uint8_t* message, size_t length,
-                    size_t auth_offset) const;
+  virtual void sign(const Bytes& key, uint8_t* message, size_t length, size_t auth_offset) const;
   // Checks the mac_length() octets at auth_offset in constant time; the
   // message buffer is left as it was and is not copied. False when the key is
   // not key_length() octets or the octets do not fit the message.

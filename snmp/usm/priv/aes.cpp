@@ -1,7 +1,6 @@
 // AES privacy in CFB-128 (RFC 3826 for AES-128; AES-192 and AES-256 extend
-// a short localised key by hashing, Blumenthal's way, or by localising,
-// Reeder's way). The IV is the engine boots and time (big-endian) then the
-// 64-bit salt, which is also the msgPrivacyParameters.
+// a short localised key by hashing it or by localising it again). The IV is the engine boots and
+// time (big-endian) then the 64-bit salt, which is also the msgPrivacyParameters.
 #include <nettle/aes.h>
 #include <nettle/nettle-meta.h>
 
@@ -23,12 +22,12 @@ union AesState {
   aes256_ctx aes256;
 };
 
-enum class KeyExtension { kBlumenthal, kReeder };
+enum class KeyExtension { kByHashing, kByLocalising };
 
 class AesPrivacyProtocol final : public PrivacyProtocol {
  public:
   AesPrivacyProtocol(int code, const char* name, const nettle_cipher& algorithm,
-                     KeyExtension extension = KeyExtension::kBlumenthal)
+                     KeyExtension extension = KeyExtension::kByHashing)
       : m_code(code), m_name(name), m_algorithm(algorithm), m_extension(extension) {}
 
   int code() const override { return m_code; }
@@ -37,7 +36,7 @@ class AesPrivacyProtocol final : public PrivacyProtocol {
 
   Bytes make_key(const AuthProtocol& auth, const Bytes& localized_key, const uint8_t* engine_id,
                  size_t engine_id_length) const override {
-    if (m_extension == KeyExtension::kReeder) {
+    if (m_extension == KeyExtension::kByLocalising) {
       return extend_key_by_localizing(auth, localized_key, engine_id, engine_id_length,
                                       key_length());
     }
@@ -106,15 +105,15 @@ const PrivacyProtocol& aes256_privacy_protocol() {
   return protocol;
 }
 
-const PrivacyProtocol& aes192_reeder_privacy_protocol() {
-  static const AesPrivacyProtocol protocol(kPrivAes192Reeder, "AES-192 (Reeder key extension)",
-                                           nettle_aes192, KeyExtension::kReeder);
+const PrivacyProtocol& aes192c_privacy_protocol() {
+  static const AesPrivacyProtocol protocol(kPrivAes192C, "AES-192 (localising key extension)",
+                                           nettle_aes192, KeyExtension::kByLocalising);
   return protocol;
 }
 
-const PrivacyProtocol& aes256_reeder_privacy_protocol() {
-  static const AesPrivacyProtocol protocol(kPrivAes256Reeder, "AES-256 (Reeder key extension)",
-                                           nettle_aes256, KeyExtension::kReeder);
+const PrivacyProtocol& aes256c_privacy_protocol() {
+  static const AesPrivacyProtocol protocol(kPrivAes256C, "AES-256 (localising key extension)",
+                                           nettle_aes256, KeyExtension::kByLocalising);
   return protocol;
 }
 

@@ -1,8 +1,7 @@
-// The Blumenthal (hashing) and Reeder (localising) key extensions.
+// The two key extensions: by hashing and by localising again.
 #include "snmp/usm/priv/key_extension.h"
 
 #include <algorithm>
-
 
 namespace snmp {
 namespace {
@@ -37,9 +36,8 @@ Bytes extend_key_by_hashing(const AuthProtocol& auth, const Bytes& key, size_t l
   });
 }
 
-Bytes extend_key_by_localizing(const AuthProtocol& auth, const Bytes& key,
-                               const uint8_t* engine_id, size_t engine_id_length,
-                               size_t length) {
+Bytes extend_key_by_localizing(const AuthProtocol& auth, const Bytes& key, const uint8_t* engine_id,
+                               size_t engine_id_length, size_t length) {
   return extend_key(key, length, [&](const Bytes& current) {
     Bytes ku = auth.password_to_key(current.data(), current.size());
     Bytes kul = auth.localize_key(ku, engine_id, engine_id_length);

@@ -1,6 +1,6 @@
 // Privacy protocols of the user-based security model: DES (RFC 3414),
-// 3DES-EDE (Reeder), AES-128 (RFC 3826), AES-192/256 (key extended the
-// Blumenthal or the Reeder way), IDEA.
+// 3DES-EDE (key extended by localising again), AES-128 (RFC 3826),
+// AES-192/256 (key extended by hashing or by localising again), IDEA.
 // Each protocol lives in a file of its own behind this interface; adding one
 // is one new file and one row in the table of find_privacy_protocol
 // (privacy_table.cpp).
@@ -21,16 +21,16 @@ inline constexpr int kPrivAes128 = 4;
 inline constexpr int kPrivIdea = 9;
 inline constexpr int kPrivAes192 = 20;
 inline constexpr int kPrivAes256 = 21;
-// AES-192 and AES-256 with a short key extended the Reeder way, as 3DES-EDE
+// AES-192 and AES-256 with a short key extended by localising again, as 3DES-EDE
 // extends it (what some agents call AES-192-C and AES-256-C).
-inline constexpr int kPrivAes192Reeder = 23;
-inline constexpr int kPrivAes256Reeder = 24;
+inline constexpr int kPrivAes192C = 23;
+inline constexpr int kPrivAes256C = 24;
 
 inline constexpr size_t kPrivParamsLength = 8;
 
-// What the cipher needs besides key and data: the authoritative engine's boots
-// and time (AES puts them into its IV) and the 64-bit salt value the caller
-// chose (DES-like protocols use its low 32 bits after the boots).
+// What the cipher needs besides key, data and salt: the authoritative
+// engine's boots and time (AES puts them into its IV; DES-like protocols put
+// the boots before the low 32 bits of the salt that encrypt is given).
 struct PrivacyContext {
   uint32_t engine_boots = 0;
   uint32_t engine_time = 0;
@@ -47,7 +47,7 @@ class PrivacyProtocol {
 
   // The privacy key from the user's localised key: the key itself when long
   // enough, else extended by the protocol's rule, then cut to key_length().
-  // `engine_id` is needed by the Reeder extension only.
+  // `engine_id` is needed by the localising extension only.
   virtual Bytes make_key(const AuthProtocol& auth, const Bytes& localized_key,
                          const uint8_t* engine_id, size_t engine_id_length) const = 0;
 

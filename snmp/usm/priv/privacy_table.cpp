@@ -4,14 +4,10 @@ namespace snmp {
 
 const PrivacyProtocol* find_privacy_protocol(int code) {
   static const PrivacyProtocol* const kProtocols[] = {
-      &des_privacy_protocol(),
-      &triple_des_privacy_protocol(),
-      &aes128_privacy_protocol(),
-      &aes192_privacy_protocol(),
-      &aes256_privacy_protocol(),
-      &idea_privacy_protocol(),
-      &aes192_reeder_privacy_protocol(),
-      &aes256_reeder_privacy_protocol(),
+      &des_privacy_protocol(),           &triple_des_privacy_protocol(),
+      &aes128_privacy_protocol(),        &aes192_privacy_protocol(),
+      &aes256_privacy_protocol(),        &idea_privacy_protocol(),
+      &aes192c_privacy_protocol(), &aes256c_privacy_protocol(),
   };
   for (const PrivacyProtocol* protocol : kProtocols) {
     if (protocol->code() == code) return protocol;

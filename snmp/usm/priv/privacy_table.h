@@ -13,7 +13,7 @@ const PrivacyProtocol& aes128_privacy_protocol();
 const PrivacyProtocol& aes192_privacy_protocol();
 const PrivacyProtocol& aes256_privacy_protocol();
 const PrivacyProtocol& idea_privacy_protocol();
-const PrivacyProtocol& aes192_reeder_privacy_protocol();
-const PrivacyProtocol& aes256_reeder_privacy_protocol();
+const PrivacyProtocol& aes192c_privacy_protocol();
+const PrivacyProtocol& aes256c_privacy_protocol();
 
 }  // namespace snmp

@@ -33,9 +33,9 @@ class SaltedPreIvPrivacyProtocol : public PrivacyProtocol {
                const uint8_t* plaintext, size_t length, Bytes& ciphertext,
                uint8_t privacy_parameters[kPrivParamsLength]) const final;
   // Also false when the parameters are not 8 octets or CBC gets a partial block.
-  bool decrypt(const Bytes& key, const PrivacyContext& context,
-               const uint8_t* privacy_parameters, size_t privacy_parameters_length,
-               const uint8_t* ciphertext, size_t length, Bytes& plaintext) const final;
+  bool decrypt(const Bytes& key, const PrivacyContext& context, const uint8_t* privacy_parameters,
+               size_t privacy_parameters_length, const uint8_t* ciphertext, size_t length,
+               Bytes& plaintext) const final;
 
  protected:
   virtual Chaining chaining() const = 0;

@@ -25,8 +25,7 @@ class TripleDesPrivacyProtocol final : public SaltedPreIvPrivacyProtocol {
 
   Bytes make_key(const AuthProtocol& auth, const Bytes& localized_key, const uint8_t* engine_id,
                  size_t engine_id_length) const override {
-    return extend_key_by_localizing(auth, localized_key, engine_id, engine_id_length,
-                                    key_length());
+    return extend_key_by_localizing(auth, localized_key, engine_id, engine_id_length, key_length());
   }
 
  protected:

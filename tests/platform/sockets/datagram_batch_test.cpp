@@ -139,13 +139,12 @@ TEST_P(DatagramBatch, ReceivesNothingWhenNothingWaits) {
   EXPECT_EQ(way().receive(receiver, incoming, 2), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothWaysBothFamilies, DatagramBatch,
-    ::testing::Combine(::testing::ValuesIn(kWays), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<DatagramBatch::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) ? "_ipv6" : "_ipv4");
-    });
+INSTANTIATE_TEST_SUITE_P(BothWaysBothFamilies, DatagramBatch,
+                         ::testing::Combine(::testing::ValuesIn(kWays), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<DatagramBatch::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_ipv6" : "_ipv4");
+                         });
 
 }  // namespace
 }  // namespace platform

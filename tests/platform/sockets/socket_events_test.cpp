@@ -32,7 +32,7 @@ class SocketEvents : public ::testing::Test {
 
 TEST_F(SocketEvents, TellsWhichSocketHasADatagram) {
   const uint8_t datagram[] = {1, 2, 3};
-  ASSERT_TRUE(first.SendTo(Loopback(second.LocalPort()), datagram, sizeof datagram));
+  ASSERT_EQ(first.SendTo(Loopback(second.LocalPort()), datagram, sizeof datagram), 0);
   SocketInterest watched[2] = {{&first}, {&second}};
   ASSERT_EQ(WaitForSockets(watched, 2, 2000), 1);
   EXPECT_FALSE(watched[0].readable);

@@ -4,9 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// A reader points into the bytes it reads: one over a temporary would dangle.
+static_assert(std::is_constructible_v<ber::Reader, const std::vector<uint8_t>&>);
+static_assert(!std::is_constructible_v<ber::Reader, std::vector<uint8_t>&&>);
+static_assert(!std::is_constructible_v<ber::Reader, const std::vector<uint8_t>&&>);
 
 // "02 01 FF" -> bytes.
 std::vector<uint8_t> hex(const std::string& text) {
@@ -26,10 +32,14 @@ TEST(BerWriter, IntegersInMinimalTwosComplement) {
     int64_t value;
     const char* encoding;
   } cases[] = {
-      {0, "02 01 00"},           {1, "02 01 01"},
-      {-1, "02 01 FF"},          {127, "02 01 7F"},
-      {128, "02 02 00 80"},      {-128, "02 01 80"},
-      {-129, "02 02 FF 7F"},     {256, "02 02 01 00"},
+      {0, "02 01 00"},
+      {1, "02 01 01"},
+      {-1, "02 01 FF"},
+      {127, "02 01 7F"},
+      {128, "02 02 00 80"},
+      {-128, "02 01 80"},
+      {-129, "02 02 FF 7F"},
+      {256, "02 02 01 00"},
       {INT32_MAX, "02 04 7F FF FF FF"},
       {INT32_MIN, "02 04 80 00 00 00"},
       {INT64_MIN, "02 08 80 00 00 00 00 00 00 00"},
@@ -70,10 +80,10 @@ TEST(BerWriter, ObjectIdentifiers) {
       {"1.3.6.1.2.1.1.5.0", "06 08 2B 06 01 02 01 01 05 00"},
       {"0.0", "06 01 00"},
       {"1.39.127.128", "06 04 4F 7F 81 00"},
-      {"2.999", "06 02 88 37"},                     // 40 * 2 + 999 = 1079
+      {"2.999", "06 02 88 37"},                      // 40 * 2 + 999 = 1079
       {"1.3.268435456", "06 06 2B 81 80 80 80 00"},  // 2^28 needs five groups
       {"1.3.4294967295", "06 06 2B 8F FF FF FF 7F"},
-      {"2.4294967295", "06 05 90 80 80 80 4F"},     // 80 + 2^32 - 1 exceeds 32 bits
+      {"2.4294967295", "06 05 90 80 80 80 4F"},  // 80 + 2^32 - 1 exceeds 32 bits
   };
   for (const auto& c : cases) {
     ber::Writer writer;
@@ -94,8 +104,9 @@ TEST(BerWriter, StringsNullAndConstructedLengths) {
   const struct {
     size_t content;
     const char* header;
-  } cases[] = {{0, "30 00"}, {127, "30 7F"}, {128, "30 81 80"}, {255, "30 81 FF"},
-               {256, "30 82 01 00"}, {65535, "30 82 FF FF"}, {65536, "30 83 01 00 00"}};
+  } cases[] = {
+      {0, "30 00"},         {127, "30 7F"},         {128, "30 81 80"},        {255, "30 81 FF"},
+      {256, "30 82 01 00"}, {65535, "30 82 FF FF"}, {65536, "30 83 01 00 00"}};
   for (const auto& c : cases) {
     ber::Writer nested;
     const size_t mark = nested.begin(0x30);
@@ -208,14 +219,22 @@ bool read_one(ber::Reader& reader, Read what) {
   const uint8_t* content = nullptr;
   size_t length = 0;
   switch (what) {
-    case Read::kInteger32: return reader.integer32(i32);
-    case Read::kUnsigned32: return reader.unsigned32(u32, 0x41);
-    case Read::kUnsigned64: return reader.unsigned64(u64, 0x46);
-    case Read::kOctets: return reader.octets(octets);
-    case Read::kNull: return reader.null();
-    case Read::kOid: return reader.oid(oid);
-    case Read::kEnter: return reader.enter(0x30, inner);
-    case Read::kAny: return reader.any(tag, content, length);
+    case Read::kInteger32:
+      return reader.integer32(i32);
+    case Read::kUnsigned32:
+      return reader.unsigned32(u32, 0x41);
+    case Read::kUnsigned64:
+      return reader.unsigned64(u64, 0x46);
+    case Read::kOctets:
+      return reader.octets(octets);
+    case Read::kNull:
+      return reader.null();
+    case Read::kOid:
+      return reader.oid(oid);
+    case Read::kEnter:
+      return reader.enter(0x30, inner);
+    case Read::kAny:
+      return reader.any(tag, content, length);
   }
   return false;
 }
@@ -227,11 +246,8 @@ TEST(BerReader, ReadsTheLenientFormsDevicesSend) {
     const char* encoding;
     int64_t integer;
   } integers[] = {
-      {"02 02 00 05", 5},
-      {"02 02 FF 80", -128},
-      {"02 05 00 FF FF FF FF", 4294967295},
-      {"02 03 00 00 7F", 127},
-      {"02 81 01 05", 5},  // a length in the long form
+      {"02 02 00 05", 5},      {"02 02 FF 80", -128}, {"02 05 00 FF FF FF FF", 4294967295},
+      {"02 03 00 00 7F", 127}, {"02 81 01 05", 5},  // a length in the long form
   };
   for (const auto& c : integers) {
     const std::vector<uint8_t> bytes = hex(c.encoding);
@@ -288,8 +304,7 @@ TEST(BerReader, RejectsMalformedEncodings) {
       {"multi-octet tag", "1F 01 00", Read::kAny},
       {"empty integer", "02 00", Read::kInteger32},
       {"integer wider than 32 bits", "02 05 00 80 00 00 00", Read::kInteger32},
-      {"integer wider than 32 bits, redundant octets", "02 06 00 00 80 00 00 00",
-       Read::kInteger32},
+      {"integer wider than 32 bits, redundant octets", "02 06 00 00 80 00 00 00", Read::kInteger32},
       {"unsigned above 32 bits", "41 05 01 00 00 00 00", Read::kUnsigned32},
       {"unsigned of 6 octets", "41 06 00 00 FF FF FF FF", Read::kUnsigned32},
       {"unsigned of 5 octets, no leading zero", "41 05 FF FF FF FF FF", Read::kUnsigned32},

@@ -65,24 +65,24 @@ TEST(CommunityMessage, DecodesAKnownSetRequest) {
 TEST(CommunityMessage, DecodesAResponseWithEveryValueType) {
   // A v2c Response (request-id -2, error-status 17, error-index 2) carrying one
   // binding of each value syntax, long-form lengths included.
-  const std::vector<uint8_t> bytes = hex(
-      "30 81 A5 02 01 01 04 00"
-      " A2 81 9D 02 01 FE 02 01 11 02 01 02"
-      " 30 81 91"
-      " 30 07 06 02 2B 06 02 01 80"                    // INTEGER -128
-      " 30 09 06 02 2B 06 04 03 61 0A 62"              // OCTET STRING "a\nb"
-      " 30 06 06 02 2B 06 05 00"                       // NULL
-      " 30 0A 06 02 2B 06 06 04 2B 06 81 00"           // OID 1.3.6.128
-      " 30 0A 06 02 2B 06 40 04 C0 00 02 07"           // IpAddress 192.0.2.7
-      " 30 0B 06 02 2B 06 41 05 00 FF FF FF FF"        // Counter32 max
-      " 30 07 06 02 2B 06 42 01 00"                    // Gauge32 0
-      " 30 09 06 02 2B 06 43 03 01 E2 40"              // TimeTicks 123456
-      " 30 08 06 02 2B 06 44 02 9F 78"                 // Opaque
-      " 30 0F 06 02 2B 06 46 09 00 FF FF FF FF FF FF FF FF"  // Counter64 max
-      " 30 07 06 02 2B 06 03 01 C0"                    // BITS
-      " 30 06 06 02 2B 06 80 00"
-      " 30 06 06 02 2B 06 81 00"
-      " 30 06 06 02 2B 06 82 00");
+  const std::vector<uint8_t> bytes =
+      hex("30 81 A5 02 01 01 04 00"
+          " A2 81 9D 02 01 FE 02 01 11 02 01 02"
+          " 30 81 91"
+          " 30 07 06 02 2B 06 02 01 80"                          // INTEGER -128
+          " 30 09 06 02 2B 06 04 03 61 0A 62"                    // OCTET STRING "a\nb"
+          " 30 06 06 02 2B 06 05 00"                             // NULL
+          " 30 0A 06 02 2B 06 06 04 2B 06 81 00"                 // OID 1.3.6.128
+          " 30 0A 06 02 2B 06 40 04 C0 00 02 07"                 // IpAddress 192.0.2.7
+          " 30 0B 06 02 2B 06 41 05 00 FF FF FF FF"              // Counter32 max
+          " 30 07 06 02 2B 06 42 01 00"                          // Gauge32 0
+          " 30 09 06 02 2B 06 43 03 01 E2 40"                    // TimeTicks 123456
+          " 30 08 06 02 2B 06 44 02 9F 78"                       // Opaque
+          " 30 0F 06 02 2B 06 46 09 00 FF FF FF FF FF FF FF FF"  // Counter64 max
+          " 30 07 06 02 2B 06 03 01 C0"                          // BITS
+          " 30 06 06 02 2B 06 80 00"
+          " 30 06 06 02 2B 06 81 00"
+          " 30 06 06 02 2B 06 82 00");
   snmp::CommunityMessage message;
   ASSERT_TRUE(snmp::decode_community_message(bytes.data(), bytes.size(), message));
   EXPECT_EQ(message.version, 1);
@@ -96,13 +96,20 @@ TEST(CommunityMessage, DecodesAResponseWithEveryValueType) {
     uint8_t syntax;
     const char* printable;
   } expected[] = {
-      {smi::kInteger, "-128"},        {smi::kOctetString, "61 0A 62"},
-      {smi::kNull, ""},               {smi::kOid, "1.3.6.128"},
-      {smi::kIpAddress, "192.0.2.7"}, {smi::kCounter32, "4294967295"},
-      {smi::kGauge32, "0"},           {smi::kTimeTicks, "123456"},
-      {smi::kOpaque, "9F 78"},        {smi::kCounter64, "18446744073709551615"},
-      {smi::kBits, "C0"},             {smi::kNoSuchObject, ""},
-      {smi::kNoSuchInstance, ""},     {smi::kEndOfMibView, ""},
+      {smi::kInteger, "-128"},
+      {smi::kOctetString, "61 0A 62"},
+      {smi::kNull, ""},
+      {smi::kOid, "1.3.6.128"},
+      {smi::kIpAddress, "192.0.2.7"},
+      {smi::kCounter32, "4294967295"},
+      {smi::kGauge32, "0"},
+      {smi::kTimeTicks, "123456"},
+      {smi::kOpaque, "9F 78"},
+      {smi::kCounter64, "18446744073709551615"},
+      {smi::kBits, "C0"},
+      {smi::kNoSuchObject, ""},
+      {smi::kNoSuchInstance, ""},
+      {smi::kEndOfMibView, ""},
   };
   ASSERT_EQ(pdu.get_vb_count(), static_cast<int>(std::size(expected)));
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -133,9 +140,9 @@ TEST(PduEncoding, EdgeValuesAndEveryPduType) {
     pdu.set_type(type);
     ber::Writer writer;
     ASSERT_TRUE(snmp::encode_pdu(writer, pdu)) << int{type};
-    std::vector<uint8_t> expected = hex(
-        "00 1D 02 04 80 00 00 00 02 04 7F FF FF FF 02 01 FF"
-        " 30 0C 30 0A 06 01 2B 42 05 00 FF FF FF FF");
+    std::vector<uint8_t> expected =
+        hex("00 1D 02 04 80 00 00 00 02 04 7F FF FF FF 02 01 FF"
+            " 30 0C 30 0A 06 01 2B 42 05 00 FF FF FF FF");
     expected[0] = type;
     EXPECT_EQ(writer.bytes(), expected) << int{type};
 
@@ -172,10 +179,34 @@ TEST(PduEncoding, RefusesWhatCannotBeSent) {
     Vb vb;
     uint8_t type;
   } cases[] = {
-      {"invalid oid value", [] { Vb vb(Oid("1.3")); vb.set_value(Oid("1")); return vb; }(), 0xA3},
-      {"ipv6 value", [] { Vb vb(Oid("1.3")); vb.set_value(IpAddress("::1")); return vb; }(), 0xA3},
-      {"invalid binding oid", [] { Vb vb; vb.set_value(SnmpInt32(1)); return vb; }(), 0xA3},
-      {"unknown syntax", [] { Vb vb(Oid("1.3")); vb.set_value(smi_value(0x01)); return vb; }(), 0xA3},
+      {"invalid oid value",
+       [] {
+         Vb vb(Oid("1.3"));
+         vb.set_value(Oid("1"));
+         return vb;
+       }(),
+       0xA3},
+      {"ipv6 value",
+       [] {
+         Vb vb(Oid("1.3"));
+         vb.set_value(IpAddress("::1"));
+         return vb;
+       }(),
+       0xA3},
+      {"invalid binding oid",
+       [] {
+         Vb vb;
+         vb.set_value(SnmpInt32(1));
+         return vb;
+       }(),
+       0xA3},
+      {"unknown syntax",
+       [] {
+         Vb vb(Oid("1.3"));
+         vb.set_value(smi_value(0x01));
+         return vb;
+       }(),
+       0xA3},
       {"no pdu type", Vb(Oid("1.3")), 0},
       {"v1 trap type", Vb(Oid("1.3")), 0xA4},
   };
@@ -286,11 +317,11 @@ TEST(CommunityMessage, RejectsMalformedMessages) {
   const std::string set = kSetSysName;
   const std::string bad_headers[] = {
       "",
-      "30 2A" + set.substr(5),              // message length past the end
-      "30 28" + set.substr(5),              // message shorter than its content
-      "30 80" + set.substr(5) + " 00 00",   // indefinite message length
+      "30 2A" + set.substr(5),                 // message length past the end
+      "30 28" + set.substr(5),                 // message shorter than its content
+      "30 80" + set.substr(5) + " 00 00",      // indefinite message length
       "30 85 00 00 00 00 29" + set.substr(5),  // length field of 5 octets
-      "31" + set.substr(2),                 // message is no sequence
+      "31" + set.substr(2),                    // message is no sequence
   };
   for (const std::string& text : bad_headers) {
     const std::vector<uint8_t> bytes = hex(text);
@@ -354,8 +385,8 @@ TEST(CommunityMessage, SurvivesEveryOctetValueAtEveryPosition) {
       if (snmp::decode_community_message(mutated.data(), mutated.size(), message)) {
         ++accepted;
         std::vector<uint8_t> again;  // what decodes is a message we can write again
-        EXPECT_TRUE(snmp::encode_community_message(message.version, message.community,
-                                                   message.pdu, again));
+        EXPECT_TRUE(
+            snmp::encode_community_message(message.version, message.community, message.pdu, again));
       }
     }
   }

@@ -36,8 +36,8 @@ uint16_t reference_multiply(uint16_t a, uint16_t b) {
 
 TEST(Idea, MultiplicationModuloTwoToTheSixteenPlusOne) {
   // Every first factor against the edge values and a spread of others.
-  const uint16_t second_factors[] = {0, 1, 2, 0x00FF, 0x0100, 0x7FFF, 0x8000, 0x8001,
-                                     0xFFFE, 0xFFFF, 0x1234, 0xBEEF};
+  const uint16_t second_factors[] = {0,      1,      2,      0x00FF, 0x0100, 0x7FFF,
+                                     0x8000, 0x8001, 0xFFFE, 0xFFFF, 0x1234, 0xBEEF};
   for (uint32_t a = 0; a <= 0xFFFF; ++a) {
     for (uint16_t b : second_factors) {
       const uint16_t first = static_cast<uint16_t>(a);

@@ -29,8 +29,8 @@ Datagram sample_scoped_pdu() {
   vb.set_value("value");
   pdu += vb;
   ber::Writer writer;
-  EXPECT_TRUE(snmp::encode_scoped_pdu(OctetStr::from_hex_string("80001f888001020304"), "ctx", pdu,
-                                      writer));
+  EXPECT_TRUE(
+      snmp::encode_scoped_pdu(OctetStr::from_hex_string("80001f888001020304"), "ctx", pdu, writer));
   return writer.bytes();
 }
 
@@ -38,8 +38,8 @@ Datagram encode(const snmp::V3Header& header, const snmp::UsmSecurityParameters&
                 const Datagram& data, bool encrypted, size_t* auth_offset = nullptr) {
   Datagram out;
   size_t offset = 0;
-  EXPECT_TRUE(snmp::encode_v3_message(header, security, data.data(), data.size(), encrypted, out,
-                                      offset));
+  EXPECT_TRUE(
+      snmp::encode_v3_message(header, security, data.data(), data.size(), encrypted, out, offset));
   if (auth_offset) *auth_offset = offset;
   return out;
 }
@@ -109,7 +109,8 @@ std::string tlv(char tag, const std::string& content) {
 }
 
 const std::string kVersion3 = tlv(0x02, "\x03"s);
-std::string global(const std::string& msg_id = "\x01"s, const std::string& max_size = "\x00\xff\xe3"s,
+std::string global(const std::string& msg_id = "\x01"s,
+                   const std::string& max_size = "\x00\xff\xe3"s,
                    const std::string& flags = "\x04"s, const std::string& model = "\x03"s) {
   return tlv(0x30, tlv(0x02, msg_id) + tlv(0x02, max_size) + tlv(0x04, flags) + tlv(0x02, model));
 }
@@ -160,16 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
                   hand_made(kVersion3, global("\x01"s, "\x00\xff\xe3"s, "\x04\x00"s), security(),
                             kScopedPdu)},
         Malformed{"NegativeBoots", hand_made(kVersion3, global(), security("\xff"s), kScopedPdu)},
-        Malformed{"UserNameOver32Octets",
-                  hand_made(kVersion3, global(), security("\x00"s, std::string(33, 'u')),
-                            kScopedPdu)},
+        Malformed{
+            "UserNameOver32Octets",
+            hand_made(kVersion3, global(), security("\x00"s, std::string(33, 'u')), kScopedPdu)},
         Malformed{"NoMsgData", hand_made(kVersion3, global(), security(), "")},
         Malformed{"MsgDataOfAnotherTag",
                   hand_made(kVersion3, global(), security(), tlv(0x02, "\x01"s))},
         Malformed{"SomethingAfterMsgData",
                   hand_made(kVersion3, global(), security(), kScopedPdu + tlv(0x05, ""s))},
-        Malformed{"TrailingByte", with_trailing_byte()},
-        Malformed{"Empty", Datagram{}}),
+        Malformed{"TrailingByte", with_trailing_byte()}, Malformed{"Empty", Datagram{}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

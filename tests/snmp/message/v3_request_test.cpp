@@ -53,7 +53,7 @@ AgentMessage response_to(const snmp::PendingV3Request& pending) {
   answer.request_id = pending.request_id;
   answer.flags = static_cast<uint8_t>(snmp::request_flags(pending.security_level) & 0x03);
   answer.keys = pending.keys;
-  answer.context_engine_id = pending.context_engine_id;
+  answer.context_engine_id = snmp::context_engine_id_of(pending);
   answer.context_name = pending.context_name;
   answer.time = 1010;
   answer.bindings = {engine_test::binding(kSysName, "answered")};
@@ -71,6 +71,10 @@ struct ProtocolPair {
   int level;
 };
 
+void PrintTo(const ProtocolPair& c, std::ostream* out) {
+  *out << "auth " << c.auth << ", privacy " << c.privacy << ", level " << c.level;
+}
+
 class V3RoundTrip : public ::testing::TestWithParam<ProtocolPair> {};
 
 TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
@@ -81,7 +85,7 @@ TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
   pdu.set_context_name("ctx");
   snmp::set_scope(pending, pdu);
   Datagram request;
-  ASSERT_EQ(snmp::build_v3_request(pending, pdu, 99, kNow, request), snmp_status::kSuccess);
+  ASSERT_EQ(snmp::build_v3_request(pending, pdu, 99, kNow, request), snmp::Status::kSuccess);
 
   const engine_test::ReadRequest read = engine_test::read_request(request, keys.get());
   ASSERT_TRUE(read.ok);
@@ -96,7 +100,8 @@ TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
   EXPECT_EQ(m.security.engine_boots, 7);
   EXPECT_EQ(m.security.engine_time, 1010);
   EXPECT_EQ(m.security.user_name, OctetStr("tester"));
-  EXPECT_EQ(m.security.auth_parameters.len(), c.level > 1 ? 12u : 0u);
+  const size_t mac_length = c.level > 1 ? snmp::find_auth_protocol(c.auth)->mac_length() : 0;
+  EXPECT_EQ(m.security.auth_parameters.len(), mac_length);
   EXPECT_EQ(m.security.privacy_parameters.len(), c.level > 2 ? 8u : 0u);
   EXPECT_EQ(read.scoped.context_engine_id, engine_test::agent_engine_id());
   EXPECT_EQ(read.scoped.context_name, OctetStr("ctx"));
@@ -113,17 +118,23 @@ TEST_P(V3RoundTrip, TheAgentReadsTheRequestAndItsAnswerIsTaken) {
   EXPECT_FALSE(received.engine_learnt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Protocols, V3RoundTrip,
-    ::testing::Values(ProtocolPair{snmp::kAuthNone, snmp::kPrivNone, 1},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivNone, 2},
-                      ProtocolPair{snmp::kAuthSha, snmp::kPrivNone, 2},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivDes, 3},
-                      ProtocolPair{snmp::kAuthSha, snmp::kPriv3Des, 3},
-                      ProtocolPair{snmp::kAuthSha, snmp::kPrivAes128, 3},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivAes192, 3},
-                      ProtocolPair{snmp::kAuthSha, snmp::kPrivAes256, 3},
-                      ProtocolPair{snmp::kAuthMd5, snmp::kPrivIdea, 3}));
+INSTANTIATE_TEST_SUITE_P(Protocols, V3RoundTrip,
+                         ::testing::Values(ProtocolPair{snmp::kAuthNone, snmp::kPrivNone, 1},
+                                           ProtocolPair{snmp::kAuthMd5, snmp::kPrivNone, 2},
+                                           ProtocolPair{snmp::kAuthSha, snmp::kPrivNone, 2},
+                                           ProtocolPair{snmp::kAuthMd5, snmp::kPrivDes, 3},
+                                           ProtocolPair{snmp::kAuthSha, snmp::kPriv3Des, 3},
+                                           ProtocolPair{snmp::kAuthSha, snmp::kPrivAes128, 3},
+                                           ProtocolPair{snmp::kAuthMd5, snmp::kPrivAes192, 3},
+                                           ProtocolPair{snmp::kAuthSha, snmp::kPrivAes256, 3},
+                                           ProtocolPair{snmp::kAuthMd5, snmp::kPrivIdea, 3},
+                                           // HMAC-SHA-2 (RFC 7860): longer MACs in the same field.
+                                           ProtocolPair{snmp::kAuthSha224, snmp::kPrivNone, 2},
+                                           ProtocolPair{snmp::kAuthSha256, snmp::kPrivAes128, 3},
+                                           ProtocolPair{snmp::kAuthSha384, snmp::kPrivAes256, 3},
+                                           ProtocolPair{snmp::kAuthSha512, snmp::kPrivAes192C,
+                                                        3},
+                                           ProtocolPair{snmp::kAuthSha256, snmp::kPrivDes, 3}));
 
 TEST(V3Request, UsesThePdusContextEngineIdWhenItHasOne) {
   snmp::PendingV3Request pending = pending_for(nullptr, 1);
@@ -132,7 +143,7 @@ TEST(V3Request, UsesThePdusContextEngineIdWhenItHasOne) {
   pdu.set_context_name("ctx");
   snmp::set_scope(pending, pdu);
   Datagram request;
-  ASSERT_EQ(snmp::build_v3_request(pending, pdu, 0, kNow, request), snmp_status::kSuccess);
+  ASSERT_EQ(snmp::build_v3_request(pending, pdu, 0, kNow, request), snmp::Status::kSuccess);
   const engine_test::ReadRequest read = engine_test::read_request(request, nullptr);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.scoped.context_engine_id, OctetStr::from_hex_string("8000000001"));
@@ -145,9 +156,9 @@ TEST(V3Request, RefusesALevelTheKeysDoNotCover) {
   Pdu pdu = set_request("sent");
   Datagram request;
   EXPECT_EQ(snmp::build_v3_request(pending_for(auth_only.get(), 3), pdu, 0, kNow, request),
-            snmp_status::kSecurityLevelNotAvailable);
+            snmp::Status::kSecurityLevelNotAvailable);
   EXPECT_EQ(snmp::build_v3_request(pending_for(nullptr, 2), pdu, 0, kNow, request),
-            snmp_status::kSecurityLevelNotAvailable);
+            snmp::Status::kSecurityLevelNotAvailable);
 }
 
 // Answers to an authPriv request that must be dropped: each changes one
@@ -174,7 +185,9 @@ const Tamper kTampered[] = {
      no_bytes},
     {"OtherContextName", [](AgentMessage& a) { a.context_name = "other"; }, no_bytes},
     {"EngineIdOfFourOctets",
-     [](AgentMessage& a) { a.engine_id = a.context_engine_id = OctetStr::from_hex_string("80001f88"); },
+     [](AgentMessage& a) {
+       a.engine_id = a.context_engine_id = OctetStr::from_hex_string("80001f88");
+     },
      no_bytes},
     {"Unauthenticated", [](AgentMessage& a) { a.flags = 0; }, no_bytes},
     {"PrivacyWithoutAuthentication", [](AgentMessage& a) { a.flags = flags::kPriv; }, no_bytes},
@@ -257,7 +270,8 @@ TEST_P(V3AnswerClock, IsInTheWindowAndLearntWhenNewer) {
 
 // Our notion of the agent's clock at kNow: boots 7, time 1010.
 INSTANTIATE_TEST_SUITE_P(Clocks, V3AnswerClock,
-                         ::testing::Values(ClockCase{7, 1010, false}, ClockCase{7, 1010 - 150, false},
+                         ::testing::Values(ClockCase{7, 1010, false},
+                                           ClockCase{7, 1010 - 150, false},
                                            ClockCase{7, 1011, true}, ClockCase{8, 3, true}));
 
 // Reports to an authPriv request.
@@ -309,14 +323,14 @@ TEST_P(V3Reports, MatchOnTheMsgIdAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, V3Reports,
-    ::testing::Values(
-        ReportCase{"UnauthenticatedWrongDigests", 0, kWrongDigests, true, Incoming::kReport, false},
-        ReportCase{"AuthenticatedNotInTimeWindow", flags::kAuth, snmp::kNotInTimeWindowsOid, true,
-                   Incoming::kResend, true},
-        ReportCase{"NotInTimeWindowAfterTheResend", flags::kAuth, snmp::kNotInTimeWindowsOid,
-                   false, Incoming::kReport, true},
-        ReportCase{"UnauthenticatedNotInTimeWindowIsForged", 0, snmp::kNotInTimeWindowsOid, true,
-                   Incoming::kDrop, false}),
+    ::testing::Values(ReportCase{"UnauthenticatedWrongDigests", 0, kWrongDigests, true,
+                                 Incoming::kReport, false},
+                      ReportCase{"AuthenticatedNotInTimeWindow", flags::kAuth,
+                                 snmp::kNotInTimeWindowsOid, true, Incoming::kResend, true},
+                      ReportCase{"NotInTimeWindowAfterTheResend", flags::kAuth,
+                                 snmp::kNotInTimeWindowsOid, false, Incoming::kReport, true},
+                      ReportCase{"UnauthenticatedNotInTimeWindowIsForged", 0,
+                                 snmp::kNotInTimeWindowsOid, true, Incoming::kDrop, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(V3Discovery, SendsAnEmptyUnauthenticatedReportableGet) {
@@ -324,7 +338,7 @@ TEST(V3Discovery, SendsAnEmptyUnauthenticatedReportableGet) {
   Pdu probe;
   probe.set_type(pdu_type::kGet);
   Datagram request;
-  ASSERT_EQ(snmp::build_v3_request(pending, probe, 0, kNow, request), snmp_status::kSuccess);
+  ASSERT_EQ(snmp::build_v3_request(pending, probe, 0, kNow, request), snmp::Status::kSuccess);
   const engine_test::ReadRequest read = engine_test::read_request(request, nullptr);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.message.header.msg_id, 11);
@@ -372,12 +386,12 @@ TEST_P(V3DiscoveryAnswer, IsJudged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, V3DiscoveryAnswer,
-    ::testing::Values(
-        DiscoveryCase{"ReportWithEngineId", "80001f8880aabbccddeeff0011", pdu_type::kReport,
-                      Incoming::kDiscovered},
-        DiscoveryCase{"ReportWithoutEngineId", "", pdu_type::kReport, Incoming::kDiscoveryFailed},
-        DiscoveryCase{"ResponseInstead", "80001f8880aabbccddeeff0011", pdu_type::kResponse,
-                      Incoming::kDrop}),
+    ::testing::Values(DiscoveryCase{"ReportWithEngineId", "80001f8880aabbccddeeff0011",
+                                    pdu_type::kReport, Incoming::kDiscovered},
+                      DiscoveryCase{"ReportWithoutEngineId", "", pdu_type::kReport,
+                                    Incoming::kDiscoveryFailed},
+                      DiscoveryCase{"ResponseInstead", "80001f8880aabbccddeeff0011",
+                                    pdu_type::kResponse, Incoming::kDrop}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

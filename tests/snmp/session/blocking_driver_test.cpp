@@ -43,16 +43,15 @@ class PlayedChannel : public snmp::DatagramChannel {
     const Then then = script.empty() ? Then::kSilence : script.front();
     if (!script.empty()) script.pop_front();
     m_wait_fails = then == Then::kWaitFails;
-    if (then == Then::kDecoyThenAnswer) m_queue.emplace_back(UdpAddress("127.0.0.1:16101"), answer());
-    if (then == Then::kAnswer || then == Then::kDecoyThenAnswer) m_queue.emplace_back(kPeer, answer());
+    if (then == Then::kDecoyThenAnswer)
+      m_queue.emplace_back(UdpAddress("127.0.0.1:16101"), answer());
+    if (then == Then::kAnswer || then == Then::kDecoyThenAnswer)
+      m_queue.emplace_back(kPeer, answer());
     return true;
   }
   Wait wait_until(snmp::Clock::time_point) override {
     if (m_wait_fails) return Wait::kError;
     return m_queue.empty() ? Wait::kDeadline : Wait::kReadable;  // a played clock: no waiting
-  }
-  std::ptrdiff_t waiting_length() override {
-    return m_queue.empty() ? -1 : static_cast<std::ptrdiff_t>(m_queue.front().second.size());
   }
   std::ptrdiff_t receive(uint8_t* buffer, size_t capacity, UdpAddress& source) override {
     if (m_queue.empty()) return -1;
@@ -83,19 +82,19 @@ struct Case {
   std::vector<PlayedChannel::Then> script;
   int retries;
   bool refuse_sends;
-  int status;
+  snmp::Status status;
   size_t sends;
 };
 
 TEST(BlockingDriver, RunsTheExchangeOverTheChannel) {
   using Then = PlayedChannel::Then;
   const Case cases[] = {
-      {{Then::kAnswer}, 0, false, 0, 1},
-      {{Then::kDecoyThenAnswer}, 0, false, 0, 1},
-      {{Then::kSilence, Then::kAnswer}, 1, false, 0, 2},
-      {{Then::kSilence, Then::kSilence}, 1, false, snmp_status::kTimeout, 2},
-      {{Then::kWaitFails}, 3, false, snmp_status::kReceiveFailed, 1},
-      {{}, 3, true, snmp_status::kSendFailed, 0},
+      {{Then::kAnswer}, 0, false, snmp::Status::kSuccess, 1},
+      {{Then::kDecoyThenAnswer}, 0, false, snmp::Status::kSuccess, 1},
+      {{Then::kSilence, Then::kAnswer}, 1, false, snmp::Status::kSuccess, 2},
+      {{Then::kSilence, Then::kSilence}, 1, false, snmp::Status::kTimeout, 2},
+      {{Then::kWaitFails}, 3, false, snmp::Status::kReceiveFailed, 1},
+      {{}, 3, true, snmp::Status::kSendFailed, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "retries " << c.retries << ", sends " << c.sends);
@@ -109,10 +108,11 @@ TEST(BlockingDriver, RunsTheExchangeOverTheChannel) {
     request.set_type(pdu_type::kSet);
     snmp::CommunityExchange exchange(
         {{kPeer, std::chrono::milliseconds(10), c.retries}, version2c, "c"}, request);
-    std::vector<uint8_t> buffer(8);  // grown to what arrives
+    snmp::ReceiveBuffer buffer;
     EXPECT_EQ(snmp::run_blocking(exchange, channel, buffer), c.status);
     EXPECT_EQ(channel.sent.size(), c.sends);
-    EXPECT_EQ(exchange.pdu().get_type(), c.status == 0 ? pdu_type::kResponse : pdu_type::kSet);
+    EXPECT_EQ(exchange.pdu().get_type(),
+              c.status == snmp::Status::kSuccess ? pdu_type::kResponse : pdu_type::kSet);
   }
 }
 
@@ -159,9 +159,9 @@ TEST(BlockingDriver, RetriesAV3RequestAfterTheTimeoutOverASocket) {
   request.set_type(pdu_type::kSet);
   request.set_security_level(snmp::kAuthPriv);
   snmp::V3Exchange exchange(setup, request);
-  std::vector<uint8_t> buffer(1500);
+  snmp::ReceiveBuffer buffer;
   const auto start = snmp::Clock::now();
-  EXPECT_EQ(snmp::run_blocking(exchange, transport, buffer), 0);
+  EXPECT_EQ(snmp::run_blocking(exchange, transport, buffer), snmp::Status::kSuccess);
   EXPECT_GE(snmp::Clock::now() - start, timeout);
   peer.join();
   EXPECT_EQ(exchange.transmissions(), 3);

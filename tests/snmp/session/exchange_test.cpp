@@ -54,7 +54,7 @@ struct Case {
   int retries;
   std::vector<Agent> agent;
   bool finished;
-  int status;
+  snmp::Status status;
   int sends;
   uint8_t answer_type = pdu_type::kResponse;
 };
@@ -62,51 +62,167 @@ struct Case {
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
 const Case kCases[] = {
-    {"v2c_answer", version2c, 0, {Agent::kAnswer}, true, 0, 1},
-    {"v2c_other_port_and_address_dropped", version2c, 0,
-     {Agent::kAnswerFromOtherPort, Agent::kAnswerFromOtherAddress, Agent::kAnswer}, true, 0, 1},
-    {"v2c_other_request_id_dropped", version2c, 0, {Agent::kAnswerWithOtherId, Agent::kAnswer},
-     true, 0, 1},
-    {"v2c_decoys_leave_it_waiting", version2c, 0,
-     {Agent::kAnswerFromOtherPort, Agent::kAnswerWithOtherId}, false, 0, 1},
-    {"v2c_timeout_after_one_send", version2c, 0, {Agent::kSilence}, true,
-     snmp_status::kTimeout, 1},
-    {"v2c_two_retries_answer_after_three_sends", version2c, 2,
-     {Agent::kSilence, Agent::kSilence, Agent::kAnswer}, true, 0, 3},
-    {"v2c_one_retry_timeout_after_two_sends", version2c, 1, {Agent::kSilence, Agent::kSilence},
-     true, snmp_status::kTimeout, 2},
-    {"v2c_late_answer_to_the_first_send", version2c, 2,
-     {Agent::kSilence, Agent::kAnswerToFirst}, true, 0, 2},
-    {"v1_answer", version1, 0, {Agent::kAnswer}, true, 0, 1},
+    {"v2c_answer", version2c, 0, {Agent::kAnswer}, true, snmp::Status::kSuccess, 1},
+    {"v2c_other_port_and_address_dropped",
+     version2c,
+     0,
+     {Agent::kAnswerFromOtherPort, Agent::kAnswerFromOtherAddress, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     1},
+    {"v2c_other_request_id_dropped",
+     version2c,
+     0,
+     {Agent::kAnswerWithOtherId, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     1},
+    {"v2c_decoys_leave_it_waiting",
+     version2c,
+     0,
+     {Agent::kAnswerFromOtherPort, Agent::kAnswerWithOtherId},
+     false,
+     snmp::Status::kSuccess,
+     1},
+    {"v2c_timeout_after_one_send",
+     version2c,
+     0,
+     {Agent::kSilence},
+     true,
+     snmp::Status::kTimeout,
+     1},
+    {"v2c_two_retries_answer_after_three_sends",
+     version2c,
+     2,
+     {Agent::kSilence, Agent::kSilence, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     3},
+    {"v2c_one_retry_timeout_after_two_sends",
+     version2c,
+     1,
+     {Agent::kSilence, Agent::kSilence},
+     true,
+     snmp::Status::kTimeout,
+     2},
+    {"v2c_late_answer_to_the_first_send",
+     version2c,
+     2,
+     {Agent::kSilence, Agent::kAnswerToFirst},
+     true,
+     snmp::Status::kSuccess,
+     2},
+    {"v1_answer", version1, 0, {Agent::kAnswer}, true, snmp::Status::kSuccess, 1},
 
-    {"v3_discovery_request_answer", version3, 0, {Agent::kDiscoveryReport, Agent::kAnswer}, true,
-     0, 2},
-    {"v3_clock_report_one_resend", version3, 0,
-     {Agent::kDiscoveryReport, Agent::kClockReport, Agent::kAnswer}, true, 0, 3},
-    {"v3_second_clock_report_is_the_outcome", version3, 0,
-     {Agent::kDiscoveryReport, Agent::kClockReport, Agent::kClockReport}, true, 0, 3,
+    {"v3_discovery_request_answer",
+     version3,
+     0,
+     {Agent::kDiscoveryReport, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     2},
+    {"v3_clock_report_one_resend",
+     version3,
+     0,
+     {Agent::kDiscoveryReport, Agent::kClockReport, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     3},
+    {"v3_second_clock_report_is_the_outcome",
+     version3,
+     0,
+     {Agent::kDiscoveryReport, Agent::kClockReport, Agent::kClockReport},
+     true,
+     snmp::Status::kSuccess,
+     3,
      pdu_type::kReport},
-    {"v3_unauthenticated_clock_report_ignored", version3, 0,
-     {Agent::kDiscoveryReport, Agent::kUnauthenticatedClockReport, Agent::kAnswer}, true, 0, 2},
-    {"v3_other_msg_id_dropped", version3, 0,
-     {Agent::kDiscoveryReport, Agent::kAnswerWithOtherId, Agent::kAnswer}, true, 0, 2},
-    {"v3_other_port_and_address_dropped", version3, 0,
+    {"v3_unauthenticated_clock_report_ignored",
+     version3,
+     0,
+     {Agent::kDiscoveryReport, Agent::kUnauthenticatedClockReport, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     2},
+    {"v3_other_msg_id_dropped",
+     version3,
+     0,
+     {Agent::kDiscoveryReport, Agent::kAnswerWithOtherId, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     2},
+    {"v3_other_port_and_address_dropped",
+     version3,
+     0,
      {Agent::kDiscoveryReport, Agent::kAnswerFromOtherPort, Agent::kAnswerFromOtherAddress,
       Agent::kAnswer},
-     true, 0, 2},
-    {"v3_discovery_timeout", version3, 0, {Agent::kSilence}, true, snmp_status::kTimeout, 1},
-    {"v3_discovery_is_no_retry", version3, 1,
-     {Agent::kDiscoveryReport, Agent::kSilence, Agent::kAnswer}, true, 0, 3},
-    {"v3_retries_shared_by_discovery_and_request", version3, 1,
-     {Agent::kSilence, Agent::kDiscoveryReport, Agent::kSilence}, true, snmp_status::kTimeout, 3},
-    {"v3_late_answer_to_an_earlier_retransmission", version3, 2,
-     {Agent::kDiscoveryReport, Agent::kSilence, Agent::kSilence, Agent::kAnswerToFirst}, true, 0,
+     true,
+     snmp::Status::kSuccess,
+     2},
+    {"v3_discovery_timeout", version3, 0, {Agent::kSilence}, true, snmp::Status::kTimeout, 1},
+    {"v3_discovery_is_no_retry",
+     version3,
+     1,
+     {Agent::kDiscoveryReport, Agent::kSilence, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     3},
+    {"v3_discovery_retries_run_out",
+     version3,
+     1,
+     {Agent::kSilence, Agent::kSilence},
+     true,
+     snmp::Status::kTimeout,
+     2},
+    {"v3_discovery_retries_leave_the_requests_own",
+     version3,
+     1,
+     {Agent::kSilence, Agent::kDiscoveryReport, Agent::kSilence, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
      4},
-    {"v3_time_sync_resend_is_no_retry", version3, 1,
-     {Agent::kDiscoveryReport, Agent::kClockReport, Agent::kSilence, Agent::kAnswer}, true, 0, 4},
-    {"v3_answer_to_a_send_before_the_resync_dropped", version3, 0,
-     {Agent::kDiscoveryReport, Agent::kClockReport, Agent::kAnswerToFirst, Agent::kAnswer}, true,
-     0, 3},
+    {"v3_request_retries_run_out_after_the_discoverys",
+     version3,
+     1,
+     {Agent::kSilence, Agent::kDiscoveryReport, Agent::kSilence, Agent::kSilence},
+     true,
+     snmp::Status::kTimeout,
+     4},
+    {"v3_time_sync_resend_shares_the_requests_retries",
+     version3,
+     1,
+     {Agent::kDiscoveryReport, Agent::kSilence, Agent::kClockReport, Agent::kSilence},
+     true,
+     snmp::Status::kTimeout,
+     4},
+    {"v3_most_transmissions_with_two_retries",
+     version3,
+     2,
+     {Agent::kSilence, Agent::kSilence, Agent::kDiscoveryReport, Agent::kSilence,
+      Agent::kClockReport, Agent::kSilence, Agent::kSilence},
+     true,
+     snmp::Status::kTimeout,
+     7},
+    {"v3_late_answer_to_an_earlier_retransmission",
+     version3,
+     2,
+     {Agent::kDiscoveryReport, Agent::kSilence, Agent::kSilence, Agent::kAnswerToFirst},
+     true,
+     snmp::Status::kSuccess,
+     4},
+    {"v3_time_sync_resend_is_no_retry",
+     version3,
+     1,
+     {Agent::kDiscoveryReport, Agent::kClockReport, Agent::kSilence, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     4},
+    {"v3_answer_to_a_send_before_the_resync_dropped",
+     version3,
+     0,
+     {Agent::kDiscoveryReport, Agent::kClockReport, Agent::kAnswerToFirst, Agent::kAnswer},
+     true,
+     snmp::Status::kSuccess,
+     3},
 };
 
 Pdu sys_name_set(const char* value) {
@@ -245,7 +361,7 @@ TEST_P(ExchangeCase, EndsAsTheAgentsSideDecides) {
   EXPECT_EQ(play.exchange().transmissions(), c.sends);
   if (!c.finished) return;
   EXPECT_EQ(play.exchange().status(), c.status);
-  if (c.status != 0) return;
+  if (c.status != snmp::Status::kSuccess) return;
   const Pdu& answer = play.exchange().pdu();
   EXPECT_EQ(answer.get_type(), c.answer_type);
   Vb vb;
@@ -303,7 +419,7 @@ TEST(Exchange, TheEngineTableTeachesTheNextExchange) {
   first.play(Agent::kDiscoveryReport);
   first.play(Agent::kClockReport);
   first.play(Agent::kAnswer);
-  ASSERT_EQ(first.exchange().status(), 0);
+  ASSERT_EQ(first.exchange().status(), snmp::Status::kSuccess);
   const snmp::RemoteEngine* known = first.engines().find_by_address(kPeer);
   ASSERT_NE(known, nullptr);
   EXPECT_EQ(known->engine_id, engine_test::agent_engine_id());
@@ -318,7 +434,7 @@ TEST(Exchange, AGivenEngineIdSendsNoDiscoveryAndOffersNoIdleWork) {
   ASSERT_EQ(play.sent().size(), 1u);
   EXPECT_EQ(play.read(0).message.security.engine_id, engine_test::agent_engine_id());
   play.play(Agent::kAnswer);
-  EXPECT_EQ(play.exchange().status(), 0);
+  EXPECT_EQ(play.exchange().status(), snmp::Status::kSuccess);
 }
 
 // Keys a fleet hands in: prepared while the discovery travels, localised
@@ -393,7 +509,7 @@ TEST(Exchange, ARequestTooLongSendsNothing) {
     const snmp::Exchange::Actions& actions = exchange->start(Clock::time_point{});
     EXPECT_TRUE(actions.finished);
     EXPECT_FALSE(actions.send);
-    EXPECT_EQ(exchange->status(), snmp_status::kMessageTooBig);
+    EXPECT_EQ(exchange->status(), snmp::Status::kMessageTooBig);
     EXPECT_EQ(exchange->transmissions(), 0);
   }
 }
@@ -401,11 +517,11 @@ TEST(Exchange, ARequestTooLongSendsNothing) {
 TEST(Exchange, TheDriversFailureEndsIt) {
   Play play(version2c, 3);
   play.start();
-  const snmp::Exchange::Actions& actions = play.exchange().fail(snmp_status::kSendFailed);
+  const snmp::Exchange::Actions& actions = play.exchange().fail(snmp::Status::kSendFailed);
   EXPECT_TRUE(actions.finished);
-  EXPECT_EQ(play.exchange().status(), snmp_status::kSendFailed);
+  EXPECT_EQ(play.exchange().status(), snmp::Status::kSendFailed);
   play.play(Agent::kAnswer);  // too late: nothing changes
-  EXPECT_EQ(play.exchange().status(), snmp_status::kSendFailed);
+  EXPECT_EQ(play.exchange().status(), snmp::Status::kSendFailed);
 }
 
 }  // namespace

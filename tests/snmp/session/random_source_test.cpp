@@ -20,18 +20,19 @@ class WithoutRandomness : public ::testing::Test {
 };
 
 TEST_F(WithoutRandomness, TheEngineDoesNotStart) {
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   v3MP engine(OctetStr("Varpoke"), 0, status);
-  EXPECT_EQ(status, snmp_status::kRandomSourceFailed);
+  EXPECT_EQ(status, snmp::Status::kRandomSourceFailed);
   EXPECT_EQ(v3MP::I, nullptr);
 }
 
 TEST_F(WithoutRandomness, NoRequestIsSent) {
   LoopbackPeer peer;
-  peer.serve(1, [](LoopbackPeer&, const Datagram&, int) {}, 300);
-  int status = 1;
+  peer.serve(
+      1, [](LoopbackPeer&, const Datagram&, int) {}, 300);
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status);
-  ASSERT_EQ(status, snmp_status::kSessionOk);
+  ASSERT_EQ(status, snmp::Status::kSuccess);
   Pdu pdu;
   Vb vb(Oid("1.3.6.1.2.1.1.5.0"));
   vb.set_value("x");
@@ -39,7 +40,7 @@ TEST_F(WithoutRandomness, NoRequestIsSent) {
   CTarget target(peer.address());
   target.set_version(version2c);
   target.set_timeout(30);
-  EXPECT_EQ(session.set(pdu, target), snmp_status::kNoRandomness);
+  EXPECT_EQ(session.set(pdu, target), snmp::Status::kNoRandomness);
   peer.join();
   EXPECT_TRUE(peer.requests().empty());
 }

@@ -65,36 +65,36 @@ std::string first_value(const Pdu& pdu) {
 
 TEST(SnmpSession, OpensASocketOfEachFamily) {
   for (const bool ipv6 : {false, true}) {
-    int status = 1;
+    snmp::Status status = snmp::Status::kGeneralError;
     Snmp session(status, 0, ipv6);
-    EXPECT_EQ(status, snmp_status::kSessionOk);
+    EXPECT_EQ(status, snmp::Status::kSuccess);
     EXPECT_NE(session.get_local_port(), 0);
   }
 }
 
 TEST(SnmpSession, ABusyPortFailsWithTheSocketError) {
-  int status = 1;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp first(status, 0, false);
-  ASSERT_EQ(status, snmp_status::kSessionOk);
+  ASSERT_EQ(status, snmp::Status::kSuccess);
   Snmp second(status, first.get_local_port(), false);
-  EXPECT_EQ(status, snmp_status::kSessionSocketFailed);
+  EXPECT_EQ(status, snmp::Status::kSessionSocketFailed);
   EXPECT_EQ(second.get_socket_error(), test_support::AddressInUseCode());
   Pdu pdu = sys_name_request("x");
   EXPECT_EQ(second.set(pdu, community_target(UdpAddress("127.0.0.1:161"), version2c)),
-            snmp_status::kSessionNotOpen);
+            snmp::Status::kSessionNotOpen);
 }
 
 TEST(SnmpSession, RejectsTargetsItCannotReach) {
-  int status = 1;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp ipv4(status, 0, false);
   Pdu pdu = sys_name_request("x");
   EXPECT_EQ(ipv4.set(pdu, community_target(UdpAddress("[::1]:161"), version2c)),
-            snmp_status::kInvalidTarget);
-  EXPECT_EQ(ipv4.set(pdu, community_target(UdpAddress(), version2c)), snmp_status::kInvalidTarget);
+            snmp::Status::kInvalidTarget);
+  EXPECT_EQ(ipv4.set(pdu, community_target(UdpAddress(), version2c)), snmp::Status::kInvalidTarget);
   CTarget v3_community = community_target(UdpAddress("127.0.0.1:161"), version3);
-  EXPECT_EQ(ipv4.set(pdu, v3_community), snmp_status::kInvalidTarget);
+  EXPECT_EQ(ipv4.set(pdu, v3_community), snmp::Status::kInvalidTarget);
   EXPECT_EQ(ipv4.set(pdu, community_target(UdpAddress("127.0.0.1:161"), 2)),
-            snmp_status::kInvalidVersion);
+            snmp::Status::kInvalidVersion);
 }
 
 // Datagrams that arrive before the answer and must be passed over.
@@ -164,10 +164,10 @@ TEST_P(SessionDropsDecoys, AndTakesTheAnswerThatFollows) {
     decoy.send(p, request);
     p.send(answer_to(request, "the answer"));
   });
-  int status = 1;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status);
   Pdu pdu = sys_name_request("sent");
-  EXPECT_EQ(session.set(pdu, community_target(peer.address(), version2c)), 0);
+  EXPECT_EQ(session.set(pdu, community_target(peer.address(), version2c)), snmp::Status::kSuccess);
   EXPECT_EQ(pdu.get_type(), pdu_type::kResponse);
   EXPECT_EQ(first_value(pdu), "the answer");
 }
@@ -175,20 +175,21 @@ TEST_P(SessionDropsDecoys, AndTakesTheAnswerThatFollows) {
 INSTANTIATE_TEST_SUITE_P(Decoys, SessionDropsDecoys, ::testing::ValuesIn(kDecoys),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The receive buffer starts small; an answer longer than any link's MTU
-// must still be read whole, also after a short one on the same session.
-TEST(SnmpSession, ReadsAnswersLongerThanItsFirstBuffer) {
+// An answer longer than any link's MTU is read whole, also after a short
+// one on the same session.
+TEST(SnmpSession, ReadsLongAnswersWhole) {
+  const std::string long_value(9000, 'v');  // outlives the peer's thread
   LoopbackPeer peer;
   ASSERT_TRUE(peer.ok());
-  const std::string long_value(9000, 'v');
   peer.serve(2, [&long_value](LoopbackPeer& p, const Datagram& request, int index) {
     p.send(answer_to(request, index == 0 ? "short" : long_value.c_str()));
   });
-  int status = 1;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status);
   for (const std::string& expected : {std::string("short"), long_value}) {
     Pdu pdu = sys_name_request("sent");
-    ASSERT_EQ(session.set(pdu, community_target(peer.address(), version2c)), 0);
+    ASSERT_EQ(session.set(pdu, community_target(peer.address(), version2c)),
+              snmp::Status::kSuccess);
     EXPECT_EQ(first_value(pdu), expected);
   }
 }
@@ -208,14 +209,13 @@ TEST_P(SessionSendsCommunity, WithTheVersionAndTheCommunityOfTheOperation) {
   for (const bool ipv6 : {false, true}) {
     LoopbackPeer peer(ipv6);
     ASSERT_TRUE(peer.ok());
-    peer.serve(1, [](LoopbackPeer& p, const Datagram& request, int) {
-      p.send(answer_to(request, "ok"));
-    });
-    int status = 1;
+    peer.serve(
+        1, [](LoopbackPeer& p, const Datagram& request, int) { p.send(answer_to(request, "ok")); });
+    snmp::Status status = snmp::Status::kGeneralError;
     Snmp session(status, 0, ipv6);
     Pdu pdu = sys_name_request("sent");
     const CTarget target = community_target(peer.address(), c.version);
-    EXPECT_EQ(c.set ? session.set(pdu, target) : session.get(pdu, target), 0);
+    EXPECT_EQ(c.set ? session.set(pdu, target) : session.get(pdu, target), snmp::Status::kSuccess);
     peer.join();
     ASSERT_EQ(peer.requests().size(), 1u);
     const snmp::CommunityMessage sent = decode(peer.requests()[0]);
@@ -234,23 +234,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CommunityCase{version1, false, "read-side", pdu_type::kGet},
                       CommunityCase{version2c, false, "read-side", pdu_type::kGet}));
 
-// Any error-status is the agent's answer; a negative one gets a status of
-// its own, so that it cannot pass for one of the engine's failures.
+// Any error-status is the agent's answer: the request succeeded and the
+// answer carries the number (a negative one too), never the status.
 TEST(SnmpSession, ReturnsTheAgentsErrorStatus) {
-  const struct {
-    int32_t error_status;
-    int expected;
-  } cases[] = {{17, 17}, {19, 19}, {4096, 4096}, {-5, snmp_status::kNegativeErrorStatus}};
-  for (const auto& c : cases) {
+  for (const int32_t error_status : {17, 19, 4096, -5}) {
+    const struct { int32_t error_status; } c{error_status};
     LoopbackPeer peer;
     const int32_t sent = c.error_status;
     peer.serve(1, [sent](LoopbackPeer& p, const Datagram& request, int) {
       p.send(answer_to(request, "refused", sent));
     });
-    int status = 1;
+    snmp::Status status = snmp::Status::kGeneralError;
     Snmp session(status);
     Pdu pdu = sys_name_request("sent");
-    EXPECT_EQ(session.set(pdu, community_target(peer.address(), version1)), c.expected);
+    EXPECT_EQ(session.set(pdu, community_target(peer.address(), version1)), snmp::Status::kSuccess);
     EXPECT_EQ(pdu.get_error_status(), c.error_status);
     EXPECT_EQ(pdu.get_error_index(), 1);
   }
@@ -258,15 +255,14 @@ TEST(SnmpSession, ReturnsTheAgentsErrorStatus) {
 
 TEST(SnmpSession, RequestIdsDifferFromRequestToRequest) {
   LoopbackPeer peer;
-  peer.serve(2, [](LoopbackPeer& p, const Datagram& request, int) {
-    p.send(answer_to(request, "ok"));
-  });
-  int status = 1;
+  peer.serve(
+      2, [](LoopbackPeer& p, const Datagram& request, int) { p.send(answer_to(request, "ok")); });
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status);
   const CTarget target = community_target(peer.address(), version2c);
   for (int i = 0; i < 2; ++i) {
     Pdu pdu = sys_name_request("sent");
-    ASSERT_EQ(session.set(pdu, target), 0);
+    ASSERT_EQ(session.set(pdu, target), snmp::Status::kSuccess);
   }
   peer.join();
   ASSERT_EQ(peer.requests().size(), 2u);
@@ -279,12 +275,12 @@ TEST(SnmpSession, RetransmitsAfterEachTimeout) {
   peer.serve(2, [](LoopbackPeer& p, const Datagram& request, int index) {
     if (index == 1) p.send(answer_to(request, "second"));
   });
-  int status = 1;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status);
   CTarget target = community_target(peer.address(), version2c, 30);
   target.set_retry(1);
   Pdu pdu = sys_name_request("sent");
-  EXPECT_EQ(session.set(pdu, target), 0);
+  EXPECT_EQ(session.set(pdu, target), snmp::Status::kSuccess);
   EXPECT_EQ(first_value(pdu), "second");
   peer.join();
   ASSERT_EQ(peer.requests().size(), 2u);
@@ -293,12 +289,12 @@ TEST(SnmpSession, RetransmitsAfterEachTimeout) {
 
 TEST(SnmpSession, NoAnswerTimesOutAfterTheTimeoutNotBefore) {
   LoopbackPeer silent;  // receives, never answers
-  int status = 1;
+  snmp::Status status = snmp::Status::kGeneralError;
   Snmp session(status);
   Pdu pdu = sys_name_request("sent");
   const auto start = Clock::now();
   EXPECT_EQ(session.set(pdu, community_target(silent.address(), version2c, 50)),
-            snmp_status::kTimeout);
+            snmp::Status::kTimeout);
   const auto elapsed = Clock::now() - start;
   EXPECT_GE(elapsed, std::chrono::milliseconds(500));
   EXPECT_LT(elapsed, std::chrono::seconds(5));

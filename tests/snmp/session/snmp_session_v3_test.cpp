@@ -24,15 +24,15 @@ const char* const kUnknownEngineIds = "1.3.6.1.6.3.15.1.1.4.0";
 class SessionV3 : public ::testing::Test {
  protected:
   void SetUp() override {
-    int status = 0;
+    snmp::Status status = snmp::Status::kGeneralError;
     m_engine = std::make_unique<v3MP>("Varpoke", 0, status);
-    ASSERT_EQ(status, snmp_status::kMpOk);
+    ASSERT_EQ(status, snmp::Status::kSuccess);
     ASSERT_EQ(m_engine->get_usm()->add_usm_user("tester", snmp::kAuthSha, snmp::kPrivAes128,
-                                                 "auth-password-1", "priv-password-2"),
-              snmp_status::kSuccess);
+                                                "auth-password-1", "priv-password-2"),
+              snmp::Status::kSuccess);
     m_keys = engine_test::fixed_keys(snmp::kAuthSha, snmp::kPrivAes128);
     m_session = std::make_unique<Snmp>(status, 0, false);
-    ASSERT_EQ(status, snmp_status::kSessionOk);
+    ASSERT_EQ(status, snmp::Status::kSuccess);
     ASSERT_TRUE(m_peer.ok());
   }
 
@@ -98,14 +98,14 @@ TEST_F(SessionV3, DiscoversTheEngineResynchronisesOnceAndRemembersTheEngine) {
   });
 
   Pdu pdu = request(3);
-  ASSERT_EQ(m_session->set(pdu, target()), 0);
+  ASSERT_EQ(m_session->set(pdu, target()), snmp::Status::kSuccess);
   EXPECT_EQ(pdu.get_type(), pdu_type::kResponse);
   Vb vb;
   ASSERT_TRUE(pdu.get_vb(vb, 0));
   EXPECT_EQ(vb.get_printable_value(), "first");
 
   Pdu again = request(3);
-  ASSERT_EQ(m_session->set(again, target()), 0);
+  ASSERT_EQ(m_session->set(again, target()), snmp::Status::kSuccess);
   ASSERT_TRUE(again.get_vb(vb, 0));
   EXPECT_EQ(vb.get_printable_value(), "second");
   m_peer.join();
@@ -139,7 +139,7 @@ TEST_F(SessionV3, AGivenEngineIdNeedsNoDiscovery) {
     peer.send(engine_test::encode(a));
   });
   Pdu pdu = request(1);
-  ASSERT_EQ(m_session->set(pdu, target(engine_test::agent_engine_id())), 0);
+  ASSERT_EQ(m_session->set(pdu, target(engine_test::agent_engine_id())), snmp::Status::kSuccess);
   m_peer.join();
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].message.security.engine_id, engine_test::agent_engine_id());
@@ -155,28 +155,48 @@ TEST_F(SessionV3, ADiscoveryAnswerWithoutEngineIdFails) {
     peer.send(engine_test::encode(a));
   });
   Pdu pdu = request(2);
-  EXPECT_EQ(m_session->set(pdu, target()), snmp_status::kDiscoveryFailed);
+  EXPECT_EQ(m_session->set(pdu, target()), snmp::Status::kDiscoveryFailed);
+}
+
+// The process has one engine: a second one neither takes over while it
+// lives nor takes the first one with it when it goes.
+TEST_F(SessionV3, ASecondEngineLeavesTheFirstInCharge) {
+  Pdu pdu = request(4);
+  UTarget second_user = target(engine_test::agent_engine_id());
+  second_user.set_security_name("second-user");
+  {
+    snmp::Status status = snmp::Status::kGeneralError;
+    v3MP second("Other", 1, status);
+    EXPECT_EQ(status, snmp::Status::kEngineAlreadyExists);
+    ASSERT_EQ(
+        second.get_usm()->add_usm_user("second-user", snmp::kAuthNone, snmp::kPrivNone, "", ""),
+        snmp::Status::kSuccess);
+    EXPECT_EQ(m_session->set(pdu, second_user), snmp::Status::kUnknownUser);
+  }
+  UTarget nobody = target(engine_test::agent_engine_id());
+  nobody.set_security_name("nobody");
+  EXPECT_EQ(m_session->set(pdu, nobody), snmp::Status::kUnknownUser);  // not kNoV3Engine
 }
 
 TEST_F(SessionV3, RefusesWhatTheUsmCannotServe) {
   Pdu pdu = request(3);
   UTarget unknown = target(engine_test::agent_engine_id());
   unknown.set_security_name("nobody");
-  EXPECT_EQ(m_session->set(pdu, unknown), snmp_status::kUnknownUser);
+  EXPECT_EQ(m_session->set(pdu, unknown), snmp::Status::kUnknownUser);
 
   ASSERT_EQ(m_engine->get_usm()->add_usm_user("auth-only", snmp::kAuthMd5, snmp::kPrivNone,
                                               "auth-password-1", ""),
-            0);
+            snmp::Status::kSuccess);
   UTarget auth_only = target(engine_test::agent_engine_id());
   auth_only.set_security_name("auth-only");
-  EXPECT_EQ(m_session->set(pdu, auth_only), snmp_status::kSecurityLevelNotAvailable);
+  EXPECT_EQ(m_session->set(pdu, auth_only), snmp::Status::kSecurityLevelNotAvailable);
 
   UTarget other_model = target(engine_test::agent_engine_id());
   other_model.set_security_model(2);
-  EXPECT_EQ(m_session->set(pdu, other_model), snmp_status::kUnsupportedSecurityModel);
+  EXPECT_EQ(m_session->set(pdu, other_model), snmp::Status::kUnsupportedSecurityModel);
 
   m_engine.reset();
-  EXPECT_EQ(m_session->set(pdu, target(engine_test::agent_engine_id())), snmp_status::kNoV3Engine);
+  EXPECT_EQ(m_session->set(pdu, target(engine_test::agent_engine_id())), snmp::Status::kNoV3Engine);
 }
 
 }  // namespace

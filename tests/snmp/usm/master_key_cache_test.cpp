@@ -63,9 +63,9 @@ TEST(MasterKeyCache, KeysAProtocolAndPasswordPairApart) {
 TEST(MasterKeyCache, HashesThePasswordAsRfc3414Does) {
   MasterKeyCache cache;
   const Bytes& key = cache.master_key(sha_auth_protocol(), "maplesyrup");
-  EXPECT_EQ(OctetStr(key.data(), key.size()).get_printable_hex(),
-            OctetStr::from_hex_string("9fb5cc0381497b3793528939ff788d5d79145211")
-                .get_printable_hex());
+  EXPECT_EQ(
+      OctetStr(key.data(), key.size()).get_printable_hex(),
+      OctetStr::from_hex_string("9fb5cc0381497b3793528939ff788d5d79145211").get_printable_hex());
 }
 
 TEST(MasterKeyCache, OnePasswordForBothKeysIsHashedOnce) {

@@ -21,9 +21,9 @@ std::string spaced(const char* compact) {
 TEST(Usm, RefusesUnknownProtocolCodes) {
   USM usm;
   EXPECT_EQ(usm.add_usm_user("u", 8, snmp::kPrivNone, "password", ""),
-            snmp_status::kUnsupportedAuthProtocol);
+            snmp::Status::kUnsupportedAuthProtocol);
   EXPECT_EQ(usm.add_usm_user("u", snmp::kAuthSha, 5, "password", "password"),
-            snmp_status::kUnsupportedPrivProtocol);
+            snmp::Status::kUnsupportedPrivProtocol);
   EXPECT_EQ(usm.find_user("u"), nullptr);
 }
 
@@ -41,7 +41,7 @@ TEST_P(UsmUserLevel, FollowsProtocolsAndPasswords) {
   const LevelCase c = GetParam();
   USM usm;
   ASSERT_EQ(usm.add_usm_user("u", c.auth, c.privacy, c.auth_password, c.privacy_password),
-            snmp_status::kSuccess);
+            snmp::Status::kSuccess);
   ASSERT_NE(usm.find_user("u"), nullptr);
   EXPECT_EQ(usm.find_user("u")->max_security_level(), c.level);
 }
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Usm, LocalisesKeysPerEngineAndKeepsThem) {
   USM usm;
   ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthSha, snmp::kPrivAes256, "maplesyrup", "maplesyrup"),
-            snmp_status::kSuccess);
+            snmp::Status::kSuccess);
   snmp::UsmUser* user = usm.find_user("u");
   ASSERT_NE(user, nullptr);
   const snmp::LocalizedKeys& keys = user->keys_for(kVectorEngine);
@@ -66,7 +66,8 @@ TEST(Usm, LocalisesKeysPerEngineAndKeepsThem) {
   EXPECT_EQ(hex(keys.privacy_key),
             spaced("6695febc9288e36282235fc7151f128497b38f3f505e07eb9af25568fa1f5dbe"));
   EXPECT_EQ(&user->keys_for(kVectorEngine), &keys);
-  const snmp::LocalizedKeys& other = user->keys_for(OctetStr::from_hex_string("000000000000000000000003"));
+  const snmp::LocalizedKeys& other =
+      user->keys_for(OctetStr::from_hex_string("000000000000000000000003"));
   EXPECT_NE(&other, &keys);
   EXPECT_NE(other.auth_key, keys.auth_key);
 }
@@ -74,7 +75,7 @@ TEST(Usm, LocalisesKeysPerEngineAndKeepsThem) {
 TEST(Usm, DerivesThePrivacyKeyFromItsOwnPassword) {
   USM usm;
   ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthMd5, snmp::kPriv3Des, "another-pw", "maplesyrup"),
-            snmp_status::kSuccess);
+            snmp::Status::kSuccess);
   const snmp::LocalizedKeys& keys = usm.find_user("u")->keys_for(kVectorEngine);
   EXPECT_EQ(hex(keys.privacy_key),
             spaced("526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0a3a40abfac5acc12"));
@@ -83,35 +84,16 @@ TEST(Usm, DerivesThePrivacyKeyFromItsOwnPassword) {
 
 TEST(Usm, AddingAUserAgainReplacesIt) {
   USM usm;
-  ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthMd5, snmp::kPrivNone, "first-pw", ""), 0);
-  ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthSha, snmp::kPrivAes128, "maplesyrup", "second-pw"), 0);
+  ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthMd5, snmp::kPrivNone, "first-pw", ""),
+            snmp::Status::kSuccess);
+  ASSERT_EQ(usm.add_usm_user("u", snmp::kAuthSha, snmp::kPrivAes128, "maplesyrup", "second-pw"),
+            snmp::Status::kSuccess);
   snmp::UsmUser* user = usm.find_user("u");
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->auth()->code(), snmp::kAuthSha);
   EXPECT_EQ(user->max_security_level(), 3);
   EXPECT_EQ(hex(user->keys_for(kVectorEngine).auth_key),
             spaced("6695febc9288e36282235fc7151f128497b38f3f"));
-}
-
-TEST(V3Mp, IsTheProcesssOneEngine) {
-  ASSERT_EQ(v3MP::I, nullptr);
-  int status = 0;
-  {
-    v3MP engine("Varpoke", 0, status);
-    EXPECT_EQ(status, snmp_status::kMpOk);
-    EXPECT_EQ(v3MP::I, &engine);
-    EXPECT_EQ(engine.get_local_engine_id(), OctetStr("Varpoke"));
-    EXPECT_NE(engine.get_usm(), nullptr);
-    {
-      v3MP second("Other", 1, status);
-      EXPECT_EQ(status, snmp_status::kEngineAlreadyExists);
-      EXPECT_EQ(v3MP::I, &engine);
-    }
-    EXPECT_EQ(v3MP::I, &engine);
-    const uint64_t salt = engine.next_salt();
-    EXPECT_EQ(engine.next_salt(), salt + 1);
-  }
-  EXPECT_EQ(v3MP::I, nullptr);
 }
 
 }  // namespace

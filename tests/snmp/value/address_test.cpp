@@ -18,7 +18,7 @@ TEST(IpAddressText, NumericForms) {
       {"::1", version_ipv6, "::1"},
       {"fe80::1", version_ipv6, "fe80::1"},
       {"2001:DB8:0:0:0:0:0:1", version_ipv6, "2001:db8::1"},
-      {"::ffff:10.0.0.1", version_ipv6, "::ffff:10.0.0.1"},
+      {"::ffff:10.0.0.1", version_ipv4, "10.0.0.1"},  // IPv4-mapped: the IPv4 address
   };
   for (const auto& c : cases) {
     const IpAddress address(c.text);
@@ -34,8 +34,8 @@ TEST(IpAddressText, NumericForms) {
 
 TEST(IpAddressText, RejectsNonAddresses) {
   // Short or odd numeric forms are neither a dotted quad nor a host name.
-  const char* cases[] = {"", "10.1", "10.0.0", "10.0.0.256", "0x7f.0.0.1", "1.2.3.4.5",
-                         ":::1", "1::2::3", "[::1]"};
+  const char* cases[] = {"",          "10.1", "10.0.0",  "10.0.0.256", "0x7f.0.0.1",
+                         "1.2.3.4.5", ":::1", "1::2::3", "[::1]"};
   for (const char* text : cases) EXPECT_FALSE(IpAddress(text).valid()) << '"' << text << '"';
   EXPECT_FALSE(IpAddress().valid());
 }
@@ -96,9 +96,26 @@ TEST(UdpAddressText, HostNamesWithPort) {
 
 TEST(UdpAddressText, RejectsBadPortsAndBrackets) {
   const char* cases[] = {
-      "", "10.0.0.1:", "10.0.0.1:65536", "10.0.0.1:-1", "10.0.0.1:+1", "10.0.0.1:16 ",
-      "10.0.0.1:0x10", "10.0.0.1:1000000", "10.0.0.1/", ":161", "/161", "[::1", "[::1]:",
-      "[::1]x", "[::1]:abc", "[10.0.0.1]:161", "[]", "::1/99999", "10.1:161", "localhost:",
+      "",
+      "10.0.0.1:",
+      "10.0.0.1:65536",
+      "10.0.0.1:-1",
+      "10.0.0.1:+1",
+      "10.0.0.1:16 ",
+      "10.0.0.1:0x10",
+      "10.0.0.1:1000000",
+      "10.0.0.1/",
+      ":161",
+      "/161",
+      "[::1",
+      "[::1]:",
+      "[::1]x",
+      "[::1]:abc",
+      "[10.0.0.1]:161",
+      "[]",
+      "::1/99999",
+      "10.1:161",
+      "localhost:",
   };
   for (const char* text : cases) EXPECT_FALSE(UdpAddress(text).valid()) << '"' << text << '"';
 }

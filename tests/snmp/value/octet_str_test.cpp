@@ -21,11 +21,11 @@ TEST(OctetStrHex, ConvertsPairsAndRejectsEverythingElse) {
       {"00ff", true, {0x00, 0xFF}},
       {"a1 b2", true, {0xA1, 0xB2}},
       {"a1\tb2  c3", true, {0xA1, 0xB2, 0xC3}},
-      {"a1b", false, {}},      // odd digit count
+      {"a1b", false, {}},  // odd digit count
       {"a", false, {}},
-      {"a 1", false, {}},      // blank inside a pair
-      {" a1", false, {}},      // blank before the first pair
-      {"a1 ", false, {}},      // blank after the last pair
+      {"a 1", false, {}},  // blank inside a pair
+      {" a1", false, {}},  // blank before the first pair
+      {"a1 ", false, {}},  // blank after the last pair
       {" ", false, {}},
       {"0x12", false, {}},
       {"g0", false, {}},
@@ -52,7 +52,9 @@ TEST(OctetStrText, KeepsEmbeddedZerosAndHighBytes) {
   const uint8_t raw[] = {'a', 0x00, 0xFF, 'b'};
   const OctetStr value(raw, sizeof raw);
   EXPECT_EQ(value.len(), 4u);
-  EXPECT_EQ(value.to_string(), std::string("a\0\xFF" "b", 4));
+  EXPECT_EQ(value.to_string(), std::string("a\0\xFF"
+                                           "b",
+                                           4));
   EXPECT_EQ(OctetStr(std::string("x\0y", 3)).len(), 3u);
   EXPECT_EQ(OctetStr("Lab").to_string(), "Lab");
 }

@@ -39,8 +39,8 @@ TEST(AuthVectors, KeysAndMacsOfEveryProtocol) {
     const snmp::AuthProtocol* auth = snmp::find_auth_protocol(code_of(name));
     ASSERT_NE(auth, nullptr) << name;
     EXPECT_EQ(auth->mac_length(), mac_length) << name;
-    const Bytes key = auth->password_to_key(reinterpret_cast<const uint8_t*>(password.data()),
-                                            password.size());
+    const Bytes key =
+        auth->password_to_key(reinterpret_cast<const uint8_t*>(password.data()), password.size());
     EXPECT_EQ(key, hex(ku)) << name;
     const Bytes engine = hex(engine_id);
     const Bytes localized = auth->localize_key(key, engine.data(), engine.size());

@@ -38,17 +38,19 @@ Bytes localized_key_of(int auth) {
     case snmp::kAuthSha256:
       return hex(kSha256KulHex);
     case snmp::kAuthSha384:
-      return hex("3b298f16164a11184279d5432bf169e2d2a48307de02b3d3f7e2b4f36eb6f0455a53689a3937eea0"
-                 "7319a633d2ccba78");
+      return hex(
+          "3b298f16164a11184279d5432bf169e2d2a48307de02b3d3f7e2b4f36eb6f0455a53689a3937eea0"
+          "7319a633d2ccba78");
     default:
-      return hex("22a5a36cedfcc085807a128d7bc6c2382167ad6c0dbc5fdff856740f3d84c099ad1ea87a8db09671"
-                 "4d9788bd544047c9021e4229ce27e4c0a69250adfcffbb0b");
+      return hex(
+          "22a5a36cedfcc085807a128d7bc6c2382167ad6c0dbc5fdff856740f3d84c099ad1ea87a8db09671"
+          "4d9788bd544047c9021e4229ce27e4c0a69250adfcffbb0b");
   }
 }
 
-const int kAllPrivacyCodes[] = {snmp::kPrivDes,    snmp::kPriv3Des,   snmp::kPrivAes128,
-                                snmp::kPrivAes192, snmp::kPrivAes256, snmp::kPrivIdea,
-                                snmp::kPrivAes192Reeder, snmp::kPrivAes256Reeder};
+const int kAllPrivacyCodes[] = {snmp::kPrivDes,          snmp::kPriv3Des,        snmp::kPrivAes128,
+                                snmp::kPrivAes192,       snmp::kPrivAes256,      snmp::kPrivIdea,
+                                snmp::kPrivAes192C, snmp::kPrivAes256C};
 
 const PrivacyProtocol& privacy(int code) {
   const PrivacyProtocol* found = snmp::find_privacy_protocol(code);
@@ -63,9 +65,10 @@ TEST(PrivacyProtocolTable, FindsEveryCipherWithItsKeyLength) {
     int code;
     size_t key_length;
   };
-  const Case cases[] = {{snmp::kPrivDes, 16},    {snmp::kPriv3Des, 32},   {snmp::kPrivAes128, 16},
-                        {snmp::kPrivAes192, 24}, {snmp::kPrivAes256, 32}, {snmp::kPrivIdea, 16},
-                        {snmp::kPrivAes192Reeder, 24}, {snmp::kPrivAes256Reeder, 32}};
+  const Case cases[] = {{snmp::kPrivDes, 16},          {snmp::kPriv3Des, 32},
+                        {snmp::kPrivAes128, 16},       {snmp::kPrivAes192, 24},
+                        {snmp::kPrivAes256, 32},       {snmp::kPrivIdea, 16},
+                        {snmp::kPrivAes192C, 24}, {snmp::kPrivAes256C, 32}};
   for (const Case& c : cases) {
     ASSERT_NE(snmp::find_privacy_protocol(c.code), nullptr) << c.code;
     EXPECT_EQ(privacy(c.code).code(), c.code);
@@ -99,15 +102,15 @@ TEST(PrivacyKeys, CutOrExtendedLocalisedKeys) {
       {snmp::kPrivDes, snmp::kAuthSha, "6695febc9288e36282235fc7151f1284"},
       {snmp::kPrivIdea, snmp::kAuthSha, "6695febc9288e36282235fc7151f1284"},
       {snmp::kPrivIdea, snmp::kAuthMd5, "526f5eed9fcce26f8964c2930787d82b"},
-      // AES-192/256 extended the Reeder way, as 3DES-EDE: the 3DES keys' octets.
-      {snmp::kPrivAes192Reeder, snmp::kAuthMd5, "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0"},
-      {snmp::kPrivAes256Reeder, snmp::kAuthMd5,
+      // AES-192/256 extended by localising again, as 3DES-EDE: the 3DES keys' octets.
+      {snmp::kPrivAes192C, snmp::kAuthMd5, "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0"},
+      {snmp::kPrivAes256C, snmp::kAuthMd5,
        "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0a3a40abfac5acc12"},
-      {snmp::kPrivAes256Reeder, snmp::kAuthSha,
+      {snmp::kPrivAes256C, snmp::kAuthSha,
        "6695febc9288e36282235fc7151f128497b38f3f9b8b6d78936ba6e7d19dfd9c"},
       // SHA-2 localised keys are long enough: cut, never extended.
       {snmp::kPrivAes256, snmp::kAuthSha256, kSha256KulHex},
-      {snmp::kPrivAes256Reeder, snmp::kAuthSha256, kSha256KulHex},
+      {snmp::kPrivAes256C, snmp::kAuthSha256, kSha256KulHex},
       {snmp::kPrivAes128, snmp::kAuthSha512, "22a5a36cedfcc085807a128d7bc6c238"},
       {snmp::kPrivDes, snmp::kAuthSha224, "0bd8827c6e29f8065e08e09237f177e4"},
       {snmp::kPrivAes192, snmp::kAuthSha384, "3b298f16164a11184279d5432bf169e2d2a48307de02b3d3"},
@@ -151,8 +154,7 @@ TEST(PrivacyCiphers, KnownCiphertexts) {
       {snmp::kPrivDes, "01010101010101010000000000000000", 0, 0, 0, "0000000000000000",
        "0000000000000000", "8ca64de9c1b123a7"},
       {snmp::kPriv3Des, "526f5eed9fcce26f8964c2930787d82b79eff44a90650ee0a3a40abfac5acc12", 1, 0,
-       0x01020304u, kText, "0000000101020304",
-       "9f1069276ec6a697d7194767a5e99e851172e6e0fe2d17d4"},
+       0x01020304u, kText, "0000000101020304", "9f1069276ec6a697d7194767a5e99e851172e6e0fe2d17d4"},
       {snmp::kPrivAes128, "526f5eed9fcce26f8964c2930787d82b", 1, 0x0A0B0C0D, 0x1112131415161718u,
        kText, "1112131415161718", "ff288251779a811f62e335772ca034fee1ce977871"},
       {snmp::kPrivAes192, "526f5eed9fcce26f8964c2930787d82bfa24a92467426c2f", 1, 0x0A0B0C0D,
@@ -253,8 +255,8 @@ TEST(PrivacyCiphers, RejectsMalformedInputAndWrongKeys) {
     const uint8_t parameters[9] = {};
     Bytes out;
     for (size_t parameters_length : {0, 7, 9}) {
-      EXPECT_FALSE(protocol.decrypt(key, {}, parameters, parameters_length, data.data(),
-                                    data.size(), out))
+      EXPECT_FALSE(
+          protocol.decrypt(key, {}, parameters, parameters_length, data.data(), data.size(), out))
           << protocol.name() << " parameters of " << parameters_length;
     }
     for (size_t length : {1, 7, 9, 23}) {
