@@ -39,9 +39,9 @@ class FastResponder : public ::testing::Test {
     m_address = UdpAddress(m_responder.listening()[0]);
     ASSERT_TRUE(m_address.valid());
     m_responder.start(20, 0);
-    int status = 0;
+    snmp::Status status = snmp::Status::kGeneralError;
     m_session = std::make_unique<Snmp>(status, 0, false);
-    ASSERT_EQ(status, snmp_status::kSessionOk);
+    ASSERT_EQ(status, snmp::Status::kSuccess);
   }
   void TearDown() override {
     m_responder.stop();
@@ -66,13 +66,13 @@ class FastResponder : public ::testing::Test {
 
 TEST_F(FastResponder, AnswersAV2cSetWithTheBindingsAsSent) {
   Pdu pdu = set_request("fleet value");
-  ASSERT_EQ(m_session->set(pdu, community_target("fleet-rw")), snmp_status::kSuccess);
+  ASSERT_EQ(m_session->set(pdu, community_target("fleet-rw")), snmp::Status::kSuccess);
   EXPECT_EQ(pdu.get_type(), pdu_type::kResponse);
   EXPECT_EQ(pdu.get_error_status(), 0);
   EXPECT_EQ(value_of(pdu), "fleet value");
 
   Pdu wrong = set_request("refused");
-  EXPECT_EQ(m_session->set(wrong, community_target("other", 30)), snmp_status::kTimeout);
+  EXPECT_EQ(m_session->set(wrong, community_target("other", 30)), snmp::Status::kTimeout);
   m_responder.stop();
   m_responder.join();
   EXPECT_EQ(m_responder.counts().community_sets, 1u);
@@ -80,26 +80,26 @@ TEST_F(FastResponder, AnswersAV2cSetWithTheBindingsAsSent) {
 }
 
 TEST_F(FastResponder, AnswersAnSnmpV3SetThroughDiscoveryAndTheTimeWindow) {
-  int status = 0;
+  snmp::Status status = snmp::Status::kGeneralError;
   v3MP engine("Varpoke", 0, status);
-  ASSERT_EQ(status, snmp_status::kMpOk);
+  ASSERT_EQ(status, snmp::Status::kSuccess);
   ASSERT_EQ(engine.get_usm()->add_usm_user("fleet_a", snmp::kAuthSha, snmp::kPrivAes128,
                                             "fleet-auth-a", "fleet-priv-a"),
-            snmp_status::kSuccess);
+            snmp::Status::kSuccess);
   UTarget target(m_address);
   target.set_retry(0);
   target.set_timeout(100);
   target.set_security_name("fleet_a");
 
   Pdu pdu = set_request("v3 value", 3);
-  ASSERT_EQ(m_session->set(pdu, target), snmp_status::kSuccess);
+  ASSERT_EQ(m_session->set(pdu, target), snmp::Status::kSuccess);
   EXPECT_EQ(pdu.get_type(), pdu_type::kResponse);
   EXPECT_EQ(pdu.get_error_status(), 0);
   EXPECT_EQ(value_of(pdu), "v3 value");
 
   // The engine and its clock are known now: the next SET is one datagram.
   Pdu again = set_request("second", 3);
-  ASSERT_EQ(m_session->set(again, target), snmp_status::kSuccess);
+  ASSERT_EQ(m_session->set(again, target), snmp::Status::kSuccess);
   EXPECT_EQ(value_of(again), "second");
 
   m_responder.stop();
@@ -115,10 +115,10 @@ TEST_F(FastResponder, StopsAfterTheCountOfSets) {
   m_responder.join();
   m_responder.start(20, 1);
   Pdu pdu = set_request("only one");
-  ASSERT_EQ(m_session->set(pdu, community_target("fleet-rw")), snmp_status::kSuccess);
+  ASSERT_EQ(m_session->set(pdu, community_target("fleet-rw")), snmp::Status::kSuccess);
   m_responder.join();  // ends by itself
   Pdu late = set_request("too late");
-  EXPECT_EQ(m_session->set(late, community_target("fleet-rw", 30)), snmp_status::kTimeout);
+  EXPECT_EQ(m_session->set(late, community_target("fleet-rw", 30)), snmp::Status::kTimeout);
 }
 
 }  // namespace
