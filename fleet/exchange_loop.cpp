@@ -19,6 +19,7 @@ namespace fleet {
 namespace {
 
 constexpr size_t kReceiveBatch = 32;
+constexpr int kReceiveBufferBytes = 4 << 20;  // the socket's receive buffer asked for
 constexpr size_t kLargestDatagram = 65535;
 
 snmp::Clock::time_point TimeOf(int64_t microseconds) {
@@ -260,6 +261,10 @@ ExchangeLoop::Family* ExchangeLoop::FamilyFor(bool ipv6) {
     family.opened = true;
     family.open_error = family.socket.Open(ipv6, 0);
     if (family.open_error == 0) family.open_error = platform::SetNonBlocking(family.socket, true);
+    // Room for the answers of every target in flight while the loop is busy
+    // sending: the system's default holds a few hundred, and a lost answer
+    // costs its target a whole time-out. The system caps what it gives.
+    if (family.open_error == 0) platform::SetReceiveBufferSize(family.socket, kReceiveBufferBytes);
   }
   return family.open_error == 0 ? &family : nullptr;
 }

@@ -12,6 +12,11 @@ namespace platform {
 // again (off). 0, or the system's error code.
 int SetNonBlocking(UdpSocket& socket, bool on);
 
+// Asks for a receive buffer of `bytes`, so that the answers to many requests
+// in flight wait there while the loop sends; the system may give less (its
+// own limit). 0, or the system's error code.
+int SetReceiveBufferSize(UdpSocket& socket, int bytes);
+
 // One socket to watch: for a datagram to read, and when asked for, for room
 // to send one. The wait fills in what it found.
 struct SocketInterest {

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <vector>
 
@@ -22,6 +23,12 @@ int SetNonBlocking(UdpSocket& socket, bool on) {
   const int wanted = on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
   if (wanted != flags && ::fcntl(Descriptor(socket), F_SETFL, wanted) != 0) return errno;
   return 0;
+}
+
+int SetReceiveBufferSize(UdpSocket& socket, int bytes) {
+  if (!socket.IsOpen()) return EBADF;
+  return ::setsockopt(Descriptor(socket), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0 ? 0
+                                                                                            : errno;
 }
 
 int WaitForSockets(SocketInterest* sockets, size_t count, int milliseconds) {

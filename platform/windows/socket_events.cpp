@@ -21,6 +21,14 @@ int SetNonBlocking(UdpSocket& socket, bool on) {
   return ::ioctlsocket(Socket(socket), FIONBIO, &mode) == 0 ? 0 : WSAGetLastError();
 }
 
+int SetReceiveBufferSize(UdpSocket& socket, int bytes) {
+  if (!socket.IsOpen()) return WSAENOTSOCK;
+  return ::setsockopt(Socket(socket), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes),
+                      sizeof bytes) == 0
+             ? 0
+             : WSAGetLastError();
+}
+
 // select: its sets hold up to FD_SETSIZE (64) sockets, far more than the few
 // an event loop watches; it behaves the same on every Windows and under Wine.
 int WaitForSockets(SocketInterest* sockets, size_t count, int milliseconds) {
