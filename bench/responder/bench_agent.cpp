@@ -77,8 +77,7 @@ bool BenchAgent::answer(const uint8_t* data, size_t length, int32_t engine_time,
   return answered;
 }
 
-bool BenchAgent::answer_community(const uint8_t* data, size_t length,
-                                  std::vector<uint8_t>& out) {
+bool BenchAgent::answer_community(const uint8_t* data, size_t length, std::vector<uint8_t>& out) {
   snmp::CommunityMessage message;
   if (!snmp::decode_community_message(data, length, message) ||
       (message.version != kVersion1 && message.version != kVersion2c) ||
@@ -134,8 +133,7 @@ bool BenchAgent::answer_v3(const snmp::V3Message& message, const uint8_t* data, 
     snmp::Bytes plaintext;
     snmp::PrivacyContext context{static_cast<uint32_t>(security.engine_boots),
                                  static_cast<uint32_t>(security.engine_time)};
-    readable = keys.privacy->decrypt(keys.privacy_key, context,
-                                     security.privacy_parameters.data(),
+    readable = keys.privacy->decrypt(keys.privacy_key, context, security.privacy_parameters.data(),
                                      security.privacy_parameters.len(), message.msg_data,
                                      message.msg_data_length, plaintext) &&
                snmp::decode_scoped_pdu(plaintext.data(), plaintext.size(), true, scoped);
@@ -151,10 +149,9 @@ bool BenchAgent::answer_v3(const snmp::V3Message& message, const uint8_t* data, 
     reply.flags = snmp::msg_flags::kAuth;
     if (readable) reply.context_name = scoped.context_name;
     ++m_counts.reports;
-    return encode_reply(reply,
-                        report(readable ? scoped.pdu.get_request_id() : 0,
-                               snmp::kNotInTimeWindowsOid),
-                        engine_time, out);
+    return encode_reply(
+        reply, report(readable ? scoped.pdu.get_request_id() : 0, snmp::kNotInTimeWindowsOid),
+        engine_time, out);
   }
   if (!readable || scoped.pdu.get_type() != pdu_type::kSet) return false;
 

@@ -48,8 +48,7 @@ class BenchAgent {
 
   // The answer to one datagram into `out`; false when it gets none.
   // `engine_time` is the agent's clock in seconds.
-  bool answer(const uint8_t* data, size_t length, int32_t engine_time,
-              std::vector<uint8_t>& out);
+  bool answer(const uint8_t* data, size_t length, int32_t engine_time, std::vector<uint8_t>& out);
 
   const OctetStr& engine_id() const { return m_engine_id; }
   const AnswerCounts& counts() const { return m_counts; }

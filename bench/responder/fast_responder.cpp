@@ -119,10 +119,11 @@ int main(int argc, char** argv) {
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const bench::AnswerCounts counts = responder.counts();
-  std::printf("answered community_sets=%llu v3_sets=%llu reports=%llu dropped=%llu elapsed_s=%.3f\n",
-              static_cast<unsigned long long>(counts.community_sets),
-              static_cast<unsigned long long>(counts.v3_sets),
-              static_cast<unsigned long long>(counts.reports),
-              static_cast<unsigned long long>(counts.dropped), elapsed);
+  std::printf(
+      "answered community_sets=%llu v3_sets=%llu reports=%llu dropped=%llu elapsed_s=%.3f\n",
+      static_cast<unsigned long long>(counts.community_sets),
+      static_cast<unsigned long long>(counts.v3_sets),
+      static_cast<unsigned long long>(counts.reports),
+      static_cast<unsigned long long>(counts.dropped), elapsed);
   return 0;
 }

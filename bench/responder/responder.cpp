@@ -31,7 +31,8 @@ Responder::~Responder() {
 int Responder::listen(const UdpAddress& address) {
   platform::Endpoint endpoint;
   if (!address.to_endpoint(endpoint)) return -1;
-  auto point = std::make_unique<Point>(m_settings, bench_engine_id(static_cast<int>(m_points.size())));
+  auto point =
+      std::make_unique<Point>(m_settings, bench_engine_id(static_cast<int>(m_points.size())));
   if (const int error = point->socket.OpenOn(endpoint); error != 0) return error;
   if (const int error = platform::SetNonBlocking(point->socket, true); error != 0) return error;
   point->printable = printable_endpoint(endpoint, point->socket.LocalPort());
@@ -95,11 +96,13 @@ void Responder::serve(Point& point, double seconds, uint64_t sets) {
     const size_t received = platform::ReceiveDatagrams(point.socket, incoming, kBatch);
     const int32_t engine_time =
         kFirstEngineTime +
-        static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(now - started).count());
+        static_cast<int32_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(now - started).count());
     const uint64_t sets_before = agent.counts().community_sets + agent.counts().v3_sets;
     size_t count = 0;
     for (size_t i = 0; i < received; ++i) {
-      if (!agent.answer(incoming[i].buffer, incoming[i].length, engine_time, answers[count])) continue;
+      if (!agent.answer(incoming[i].buffer, incoming[i].length, engine_time, answers[count]))
+        continue;
       outgoing[count].to = incoming[i].source;
       outgoing[count].data = answers[count].data();
       outgoing[count].length = answers[count].size();

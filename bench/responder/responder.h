@@ -42,8 +42,7 @@ class Responder {
 
  private:
   struct Point {
-    Point(const AgentSettings& settings, const OctetStr& engine_id)
-        : agent(settings, engine_id) {}
+    Point(const AgentSettings& settings, const OctetStr& engine_id) : agent(settings, engine_id) {}
     platform::UdpSocket socket;
     BenchAgent agent;
     std::string printable;

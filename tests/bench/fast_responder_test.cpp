@@ -84,7 +84,7 @@ TEST_F(FastResponder, AnswersAnSnmpV3SetThroughDiscoveryAndTheTimeWindow) {
   v3MP engine("Varpoke", 0, status);
   ASSERT_EQ(status, snmp::Status::kSuccess);
   ASSERT_EQ(engine.get_usm()->add_usm_user("fleet_a", snmp::kAuthSha, snmp::kPrivAes128,
-                                            "fleet-auth-a", "fleet-priv-a"),
+                                           "fleet-auth-a", "fleet-priv-a"),
             snmp::Status::kSuccess);
   UTarget target(m_address);
   target.set_retry(0);
