@@ -30,20 +30,6 @@ int64_t MicrosecondsOf(snmp::Clock::time_point time) {
   return std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
 }
 
-// -p wins; without it a port written into -r stays; without both, 161.
-UdpAddress TargetAddress(const SetSettings& settings) {
-  UdpAddress address = settings.m_address;
-  if (settings.m_portGiven || !address.has_port()) {
-    address.set_port(static_cast<uint16_t>(settings.m_port & 0xFFFF));
-  }
-  return address;
-}
-
-int SecurityLevelOf(const SetSettings& settings) {
-  if (settings.m_authProtocol == snmp::kAuthNone) return snmp::kNoAuthNoPriv;
-  return settings.m_privProtocol == snmp::kPrivNone ? snmp::kAuthNoPriv : snmp::kAuthPriv;
-}
-
 bool NeedsDiscovery(const SetSettings& settings) {
   return settings.m_snmpVersion == version3 && settings.m_engineId.len() == 0;
 }
@@ -108,7 +94,7 @@ void ExchangeLoop::Admit(std::unique_ptr<PreparedTarget> target, int64_t now) {
     return;
   }
   platform::Endpoint destination;
-  const UdpAddress address = TargetAddress(flight.target->settings);
+  const UdpAddress address = TargetAddressOf(flight.target->settings);
   address.to_endpoint(destination);
   flight.peer = PeerKey(destination);
   flight.ipv6 = address.get_ip_version() == version_ipv6;
@@ -120,7 +106,7 @@ void ExchangeLoop::Admit(std::unique_ptr<PreparedTarget> target, int64_t now) {
 void ExchangeLoop::StartOrHold(size_t index, int64_t now) {
   Flight& flight = *m_flights[index];
   const SetSettings& settings = flight.target->settings;
-  if (NeedsDiscovery(settings) && m_engines.find_by_address(TargetAddress(settings)) == nullptr) {
+  if (NeedsDiscovery(settings) && m_engines.find_by_address(TargetAddressOf(settings)) == nullptr) {
     auto running = m_discovering.find(flight.peer);
     if (running != m_discovering.end()) {
       running->second.push_back(index);
@@ -137,7 +123,7 @@ std::unique_ptr<snmp::Exchange> ExchangeLoop::MakeExchange(Flight& flight) {
   Pdu& pdu = flight.target->pdu;
   pdu.set_type(pdu_type::kSet);
   snmp::ExchangeTiming timing;
-  timing.peer = TargetAddress(settings);
+  timing.peer = TargetAddressOf(settings);
   timing.timeout = std::chrono::seconds(settings.m_timeout);
   timing.retries = settings.m_retries;
   if (settings.m_snmpVersion != version3) {

@@ -15,11 +15,6 @@ const char kLocalEngineId[] = "Varpoke";
 constexpr unsigned int kEngineBoots = 0;
 constexpr int kUserBasedSecurityModel = 3;
 
-int SecurityLevel(int32_t auth_protocol, int32_t priv_protocol) {
-  if (auth_protocol == snmp::kAuthNone) return 1;   // noAuthNoPriv
-  return priv_protocol == snmp::kPrivNone ? 2 : 3;  // authNoPriv, authPriv
-}
-
 void ConfigureCommon(SnmpTarget& target, const SetSettings& settings) {
   target.set_version(settings.m_snmpVersion);
   target.set_retry(settings.m_retries);
@@ -31,7 +26,7 @@ void ConfigureUserTarget(UTarget& target, Pdu& pdu, const SetSettings& settings)
   target.set_security_model(kUserBasedSecurityModel);
   target.set_security_name(OctetStr(settings.m_securityName));
   if (settings.m_engineId.valid()) target.set_engine_id(settings.m_engineId);
-  pdu.set_security_level(SecurityLevel(settings.m_authProtocol, settings.m_privProtocol));
+  pdu.set_security_level(SecurityLevelOf(settings));
   pdu.set_context_name(OctetStr(settings.m_contextName));
   if (settings.m_contextEngineId.valid()) pdu.set_context_engine_id(settings.m_contextEngineId);
 }
@@ -97,10 +92,7 @@ v3MP* CVarpoke::StartEngine() {
 
 // The target the version needs, and the SET through it.
 snmp::Status CVarpoke::SendSet(Snmp& snmp, Pdu& pdu) {
-  // -p wins; without it a port written into -r stays; without both, 161.
-  if (m_settings.m_portGiven || !m_settings.m_address.has_port()) {
-    m_settings.m_address.set_port(static_cast<uint16_t>(m_settings.m_port & 0xFFFF));
-  }
+  m_settings.m_address = TargetAddressOf(m_settings);
   CTarget community_target(m_settings.m_address);
   UTarget user_target(m_settings.m_address);
   if (m_settings.m_snmpVersion == version3) {

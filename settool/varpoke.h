@@ -39,6 +39,12 @@ struct SetSettings {
   std::vector<Vb> m_extraBindings;           // -vb, each converted, command-line order
 };
 
+// The agent's address with the port the request goes to: -p, else the port
+// written in -r, else 161.
+UdpAddress TargetAddressOf(const SetSettings& settings);
+// The SNMPv3 security level that the two protocols ask for.
+int SecurityLevelOf(const SetSettings& settings);
+
 class CVarpoke : public CDovrel {
  public:
   CVarpoke();
