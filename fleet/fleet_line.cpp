@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "framework/lower_ascii.h"
 #include "framework/output_sink.h"
 #include "framework/wipe_text.h"
 #include "framework/exit_codes.h"
@@ -41,11 +42,7 @@ void Wipe(std::vector<std::string>& words) {
 
 std::string OptionName(const std::string& word) {
   if (word.size() < 2 || (word[0] != '-' && word[0] != '/')) return "";
-  std::string name = word.substr(1, word.find(':') - 1);
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name;
+  return LowerAscii(word.substr(1, word.find(':') - 1));
 }
 
 PreparedTarget::~PreparedTarget() {

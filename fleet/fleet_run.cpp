@@ -15,6 +15,7 @@
 #include "fleet/result_lines.h"
 #include "fleet/run_tally.h"
 #include "fleet/target_file_reader.h"
+#include "framework/lower_ascii.h"
 #include "framework/wipe_text.h"
 #include "platform/file_access.h"
 #include "platform/socket_layer.h"
@@ -45,10 +46,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // Whether a line gives a community or a password.
 bool HoldsSecret(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  std::string lower = LowerAscii(text);
   bool holds = false;
   for (const char* option : {"-c:", "-aw:", "-pw:", "/c:", "/aw:", "/pw:"}) {
     if (lower.find(option) != std::string::npos) holds = true;

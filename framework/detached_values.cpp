@@ -3,18 +3,11 @@
 #include <cstring>
 
 #include "framework/dovrel.h"
+#include "framework/lower_ascii.h"
 
 namespace {
 
 bool IsPrefix(char c) { return c == '-' || c == '/'; }
-
-std::string LowerAscii(const char* text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 }  // namespace
 

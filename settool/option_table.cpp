@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "framework/lower_ascii.h"
+
 namespace varpoke_options {
 
 namespace {
@@ -10,9 +12,7 @@ namespace {
 bool EqualsIgnoringCase(const std::string& text, const char* keyword) {
   if (text.size() != std::strlen(keyword)) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != keyword[i]) return false;
+    if (LowerAscii(text[i]) != keyword[i]) return false;
   }
   return true;
 }
