@@ -54,15 +54,11 @@ PreparedTarget::~PreparedTarget() {
 bool CFleetLine::Validate(const std::vector<std::string>& arguments) {
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back("-q");  // no banner; the outcome's OK is the fleet's to write
   const int argc = static_cast<int>(argv.size());
   argv.push_back(nullptr);
   NoteArguments(argc, argv.data());
-  DefineParameters();
-  ParseCommandLine(argc, argv.data());
-  m_quiet = true;  // no banner; the outcome's OK is the fleet's to write
-  OnParametersParsed();
-  ReportWrongParameters();
-  const bool valid = ValidateParameters();
+  const bool valid = ReadCommandLine(argc, argv.data());
   NoteArguments(0, nullptr);
   return valid;
 }

@@ -54,6 +54,9 @@ class CDovrel {
   // once the last value counts; each earlier one goes to m_wrong (its value
   // hidden for an option of m_secret), unless the option is m_repeatable.
   void ParseCommandLine(int argc, const char* const* argv);
+  // The run between the help and Execute: registration, parsing, quiet
+  // mode, banner, warnings, validation. True when the tool may execute.
+  bool ReadCommandLine(int argc, const char* const* argv);
   // Defaults, missing obligatory parameters, then every check in name order.
   bool ValidateParameters();
   // An accepted value: appended for a repeatable name, else the last one wins.

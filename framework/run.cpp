@@ -81,6 +81,13 @@ int CDovrel::Run(int argc, const char* const* argv) {
     ReportError("%Failed to initialize Windows Sockets", startup_error);
     return exit_code::kLocalFailure;
   }
+  int result = exit_code::kBadArguments;
+  if (ReadCommandLine(argc, argv)) result = Execute();
+  platform::StopSocketLayer();
+  return result;
+}
+
+bool CDovrel::ReadCommandLine(int argc, const char* const* argv) {
   DefineParameters();
   assert(RegistryIsConsistent());
   ParseCommandLine(argc, argv);
@@ -88,8 +95,5 @@ int CDovrel::Run(int argc, const char* const* argv) {
   OnParametersParsed();
   PrintBanner();
   ReportWrongParameters();
-  int result = exit_code::kBadArguments;
-  if (ValidateParameters()) result = Execute();
-  platform::StopSocketLayer();
-  return result;
+  return ValidateParameters();
 }
